@@ -1,0 +1,150 @@
+// The platform without a screen: windows are images in memory, events and held keys are scripted.
+#include "platform/headless_platform.h"
+
+#include "platform/raster.h"
+#include "platform/xpm.h"
+
+namespace kurpo {
+
+HeadlessPlatform::HeadlessPlatform(uint64_t seed) : seed_(seed) {
+  generator_.state = seed;
+}
+
+void HeadlessPlatform::QueueKeyDown(WindowId window, int keyCode) {
+  events_.push_back(Event{EventType::KeyDown, window, keyCode, 0, 0});
+}
+
+void HeadlessPlatform::QueueClick(WindowId window, int x, int y) {
+  events_.push_back(Event{EventType::Click, window, 0, x, y});
+}
+
+void HeadlessPlatform::QueueTimer(int count) {
+  for (int i = 0; i < count; ++i)
+    events_.push_back(Event{EventType::Timer, WindowId::Game, 0, 0, 0});
+}
+
+void HeadlessPlatform::SetKeyHeld(int keyCode, bool held) {
+  if (keyCode >= 0 && keyCode < int(held_.size())) held_[size_t(keyCode)] = held;
+}
+
+void HeadlessPlatform::QueueRandom(std::vector<double> values) {
+  scriptedRandom_.insert(scriptedRandom_.end(), values.begin(), values.end());
+}
+
+void HeadlessPlatform::CreateWindow(WindowId id, const WindowSpec& spec) {
+  Window& window = windows_[Index(id)];
+  window.exists = true;
+  window.shown = false;
+  window.spec = spec;
+  window.image = Image(spec.width, spec.height);
+}
+
+void HeadlessPlatform::ShowWindow(WindowId id) {
+  if (windows_[Index(id)].exists) windows_[Index(id)].shown = true;
+}
+
+void HeadlessPlatform::HideWindow(WindowId id) {
+  windows_[Index(id)].shown = false;
+}
+
+void HeadlessPlatform::DestroyWindow(WindowId id) {
+  windows_[Index(id)].exists = false;
+  windows_[Index(id)].shown = false;
+}
+
+bool HeadlessPlatform::IsWindowShown(WindowId id) const {
+  return windows_[Index(id)].shown;
+}
+
+bool HeadlessPlatform::Deliverable(const Event& event) const {
+  switch (event.type) {
+    case EventType::KeyDown:
+    case EventType::Click:
+      return windows_[Index(event.window)].shown;
+    case EventType::Close:
+      return windows_[Index(event.window)].exists;
+    case EventType::Timer:
+      return windows_[Index(WindowId::Game)].exists;
+  }
+  return false;
+}
+
+Event HeadlessPlatform::WaitEvent() {
+  Event event;
+  if (!PollEvent(event)) throw NoMoreEvents{};
+  return event;
+}
+
+bool HeadlessPlatform::PollEvent(Event& event) {
+  while (!events_.empty()) {
+    event = events_.front();
+    events_.pop_front();
+    if (Deliverable(event)) return true;
+  }
+  return false;
+}
+
+void HeadlessPlatform::Log(const DrawOp& op, WindowId id) {
+  if (drawLog != nullptr && id == WindowId::Game) drawLog->push_back(op);
+}
+
+void HeadlessPlatform::FillBox(WindowId id, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                               uint32_t bgr) {
+  Log(DrawOp{DrawOp::Kind::Box, {}, {x1, y1, x2, y2}, 0, bgr}, id);
+  raster::FillBox(WindowImage(id), x1, y1, x2, y2, RgbFromBgr(bgr));
+}
+
+void HeadlessPlatform::DrawText(WindowId id, std::string_view text, int32_t x, int32_t y,
+                                double points, uint32_t bgr) {
+  Log(DrawOp{DrawOp::Kind::Text, std::string(text), {x, y}, points, bgr}, id);
+  text_.Draw(WindowImage(id), text, x, y, points, RgbFromBgr(bgr));
+}
+
+int HeadlessPlatform::TextWidth(std::string_view text, double points) {
+  return text_.Width(text, points);
+}
+
+void HeadlessPlatform::MaskedBlit(WindowId id, const Picture& sheet, int32_t x, int32_t y,
+                                  int32_t w, int32_t h, int32_t srcX, int32_t srcY, int32_t maskX,
+                                  int32_t maskY) {
+  Log(DrawOp{DrawOp::Kind::Sprite, sheet.name, {x, y, w, h, srcX, srcY, maskX, maskY}, 0, 0}, id);
+  raster::MaskedBlit(WindowImage(id), sheet.image, x, y, w, h, srcX, srcY, maskX, maskY);
+}
+
+void HeadlessPlatform::DrawPicture(WindowId id, const Image& picture, int32_t x, int32_t y) {
+  raster::Copy(WindowImage(id), picture, x, y);
+}
+
+Image HeadlessPlatform::DecodeXpm(const char* const* xpm) {
+  return DecodeXpmImage(xpm);
+}
+
+bool HeadlessPlatform::KeyHeld(int keyCode) {
+  return keyCode >= 0 && keyCode < int(held_.size()) && held_[size_t(keyCode)];
+}
+
+void HeadlessPlatform::Sleep(int milliseconds) {
+  sleptMilliseconds += milliseconds;
+  if (onSleep) onSleep(milliseconds);
+}
+
+void HeadlessPlatform::EndProgram(int status) {
+  throw ProgramEnded{status};
+}
+
+// A new game re-seeds "from the clock": here the clock is the seed the caller gave.
+void HeadlessPlatform::SeedRandomFromClock() {
+  ++seedings;
+  generator_.state = seed_;
+}
+
+double HeadlessPlatform::Random() {
+  if (!scriptedRandom_.empty()) {
+    const double value = scriptedRandom_.front();
+    scriptedRandom_.pop_front();
+    return value;
+  }
+  return generator_.NextUnit();
+}
+
+}  // namespace kurpo

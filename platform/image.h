@@ -1,0 +1,38 @@
+// An off-screen picture in memory: the persistent image behind a window, a sprite sheet, the title
+// art.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace kurpo {
+
+// Pixels are 0x00RRGGBB, the layout of the window surfaces, so a window repaints by plain copy.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+
+  Image() = default;
+  Image(int w, int h, uint32_t fill = 0) : width(w), height(h), pixels(size_t(w) * h, fill) {}
+
+  uint32_t& at(int x, int y) { return pixels[size_t(y) * width + x]; }
+  const uint32_t& at(int x, int y) const { return pixels[size_t(y) * width + x]; }
+};
+
+// The game's colours are packed 0x00BBGGRR (blue high, red low); images hold 0x00RRGGBB.
+constexpr uint32_t RgbFromBgr(uint32_t bgr) {
+  return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
+constexpr uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) {
+  return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+}
+
+// A picture holder: a named image that serves as the source of masked drawing.
+struct Picture {
+  const char* name = "";
+  Image image;
+};
+
+}  // namespace kurpo

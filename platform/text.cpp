@@ -1,0 +1,106 @@
+// Text in the built-in font: SDL_ttf renders each glyph once per size; printing blends the kept
+// coverage into an image, the same way on every platform.
+#include "platform/text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+
+#include "platform/font_data.h"
+
+namespace kurpo {
+
+namespace {
+
+constexpr char kFirstGlyph = ' ';
+constexpr char kLastGlyph = '~';
+
+uint8_t Blend(uint32_t over, uint32_t under, int shift, int alpha) {
+  const int a = int((over >> shift) & 0xFF);
+  const int b = int((under >> shift) & 0xFF);
+  return uint8_t((a * alpha + b * (255 - alpha) + 127) / 255);
+}
+
+}  // namespace
+
+TextRenderer::TextRenderer() {
+  if (TTF_WasInit() == 0) TTF_Init();
+}
+
+TextRenderer::~TextRenderer() = default;
+
+void TextRenderer::Prepare(double points) {
+  FaceFor(points);
+}
+
+TextRenderer::Face& TextRenderer::FaceFor(double points) {
+  for (auto& face : faces_) {
+    if (face->points == points) return *face;
+  }
+  auto face = std::make_unique<Face>();
+  face->points = points;
+  // TTF sizes are whole points: four times the size at a quarter of 96 dpi keeps 9.75 pt exact.
+  SDL_RWops* data = SDL_RWFromConstMem(kFontData, int(kFontDataSize));
+  TTF_Font* font = TTF_OpenFontDPIRW(data, 1, int(std::lround(points * 4)), 24, 24);
+  if (font != nullptr) {
+    for (char c = kFirstGlyph; c <= kLastGlyph; ++c) {
+      Glyph& glyph = face->glyphs[size_t(c - kFirstGlyph)];
+      int minX = 0, maxX = 0, minY = 0, maxY = 0;
+      TTF_GlyphMetrics32(font, uint32_t(c), &minX, &maxX, &minY, &maxY, &glyph.advance);
+      SDL_Surface* rendered =
+          TTF_RenderGlyph32_Blended(font, uint32_t(c), SDL_Color{255, 255, 255, 255});
+      if (rendered == nullptr) continue;
+      SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(rendered);
+      if (argb == nullptr) continue;
+      glyph.width = argb->w;
+      glyph.height = argb->h;
+      glyph.coverage.resize(size_t(argb->w) * argb->h);
+      for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(argb->pixels) + size_t(y) * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+          glyph.coverage[size_t(y) * argb->w + x] = uint8_t(row[x] >> 24);
+      }
+      SDL_FreeSurface(argb);
+    }
+    TTF_CloseFont(font);
+  }
+  faces_.push_back(std::move(face));
+  return *faces_.back();
+}
+
+int TextRenderer::Width(std::string_view text, double points) {
+  const Face& face = FaceFor(points);
+  int width = 0;
+  for (char c : text) {
+    if (c >= kFirstGlyph && c <= kLastGlyph) width += face.glyphs[size_t(c - kFirstGlyph)].advance;
+  }
+  return width;
+}
+
+void TextRenderer::Draw(Image& target, std::string_view text, int32_t x, int32_t y, double points,
+                        uint32_t rgb) {
+  const Face& face = FaceFor(points);
+  int32_t pen = x;
+  for (char c : text) {
+    if (c < kFirstGlyph || c > kLastGlyph) continue;
+    const Glyph& glyph = face.glyphs[size_t(c - kFirstGlyph)];
+    for (int gy = 0; gy < glyph.height; ++gy) {
+      const int32_t ty = y + gy;
+      if (ty < 0 || ty >= target.height) continue;
+      for (int gx = 0; gx < glyph.width; ++gx) {
+        const int32_t tx = pen + gx;
+        const int alpha = glyph.coverage[size_t(gy) * glyph.width + gx];
+        if (alpha == 0 || tx < 0 || tx >= target.width) continue;
+        uint32_t& out = target.at(tx, ty);
+        out = (uint32_t(Blend(rgb, out, 16, alpha)) << 16) |
+              (uint32_t(Blend(rgb, out, 8, alpha)) << 8) | Blend(rgb, out, 0, alpha);
+      }
+    }
+    pen += glyph.advance;
+  }
+}
+
+}  // namespace kurpo

@@ -1,0 +1,11 @@
+// Decoding the XPM pictures built into the program (SDL_image does the parsing).
+#pragma once
+
+#include "platform/image.h"
+
+namespace kurpo {
+
+// An empty image if the XPM cannot be read.
+Image DecodeXpmImage(const char* const* xpm);
+
+}  // namespace kurpo

@@ -1,0 +1,97 @@
+// The game window as a window: its creation, its three event handlers, the tick, and the event
+// loop that every handler runs inside.
+#include "assets/assets.h"
+#include "shell/title_menu.h"
+#include "shell/world.h"
+
+namespace kurpo {
+
+void Frm_mainO::CreateWindow() {
+  Pic_enemy = Picture{"enemy", platform_.DecodeXpm(assets::EnemySheet())};
+  Pic_kurpo = Picture{"kurpo", platform_.DecodeXpm(assets::KurpoSheet())};
+  titlePicture_ = platform_.DecodeXpm(assets::TitlePicture());
+  icon_ = platform_.DecodeXpm(assets::WindowIcon());
+
+  WindowSpec spec;
+  spec.caption = "Kurpo";
+  spec.width = 400;
+  spec.height = 300;
+  spec.icon = icon_.width > 0 ? &icon_ : nullptr;
+  platform_.CreateWindow(WindowId::Game, spec);
+  // The window's background is the sea until the first game paints it.
+  platform_.FillBox(WindowId::Game, 0, 0, 400, 300, SeaColour);
+}
+
+void Frm_mainO::Run() {
+  CreateWindow();
+  Form_Load();
+  for (;;)
+    DoEvents();
+}
+
+void Frm_mainO::Form_Load() {
+  Running = False;
+  P_Exe = False;
+  if (!title_) title_ = std::make_unique<Frm_Title>(*this, platform_, titlePicture_);
+  title_->Show();
+  platform_.HideWindow(WindowId::Game);
+  while (P_Exe == False)
+    DoEvents();
+  // The menu closed its window when it handed over; what is left of it goes now.
+  title_.reset();
+  if (Player == 3) platform_.EndProgram(0);
+  Game_Init();
+  Running = True;
+}
+
+void Frm_mainO::Form_KeyDown(int16_t KeyCode, int16_t /*Shift*/) {
+  if (KeyCode == vk::Space) Running = Running == False ? True : False;
+}
+
+void Frm_mainO::Tim_mainO_Timer() {
+  if (Running == True) Game_Tick();
+}
+
+// Spawning and the contacts between fish and enemies join the tick when they are written.
+void Frm_mainO::Game_Tick() {
+  World_Move();
+  Screen_Draw();
+}
+
+void Frm_mainO::DoEvents() {
+  Dispatch(platform_.WaitEvent());
+  Event event;
+  while (platform_.PollEvent(event))
+    Dispatch(event);
+}
+
+void Frm_mainO::Dispatch(const Event& event) {
+  Frm_Title* menu = title_ && !title_->Closed() ? title_.get() : nullptr;
+  switch (event.type) {
+    case EventType::KeyDown:
+      if (event.window == WindowId::Game) {
+        Form_KeyDown(int16_t(event.keyCode), 0);
+      } else if (menu != nullptr) {
+        menu->Form_KeyDown(int16_t(event.keyCode), 0);
+      }
+      break;
+    case EventType::Click:
+      if (event.window == WindowId::Title && menu != nullptr) menu->Form_Click(event.x, event.y);
+      break;
+    case EventType::Timer:
+      Tim_mainO_Timer();
+      break;
+    case EventType::Close:
+      // Closing either window ends the game: there is nothing to save and nothing to wait for.
+      platform_.EndProgram(0);
+  }
+  // What a handler drew reaches the screen once the handler has returned.
+  if (event.type == EventType::Timer) {
+    if (platform_.IsWindowShown(WindowId::Game)) platform_.Repaint(WindowId::Game);
+  } else if (event.window == WindowId::Title && title_ && !title_->Closed()) {
+    title_->Paint();
+    platform_.Repaint(WindowId::Title);
+  }
+}
+
+}  // namespace kurpo

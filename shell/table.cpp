@@ -1,0 +1,15 @@
+// What happens when a table index is out of range: the program stops and says where.
+#include "shell/table.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace kurpo {
+
+void TableIndexFault(const char* table, long index, long size) {
+  std::fprintf(stderr, "kurpo: index %ld is outside the table %s (0 to %ld)\n", index, table,
+               size - 1);
+  std::abort();
+}
+
+}  // namespace kurpo

@@ -1,0 +1,207 @@
+// The game window Frm_mainO and the world it owns: every table and variable of a game, the window's
+// own properties, and the routines of play, which are its methods (defined in shell/, sim/, draw/).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/image.h"
+#include "platform/platform.h"
+#include "shell/table.h"
+
+namespace kurpo {
+
+// Player states.
+constexpr int16_t Swim = 0;
+constexpr int16_t Blow = 1;
+constexpr int16_t Hurt = 99;
+constexpr int16_t Sink = 100;
+constexpr int16_t Out = 101;
+
+// Enemy states every kind shares; a kind's own states count from 2.
+constexpr int16_t Free = 0;
+constexpr int16_t Spawn = 1;
+constexpr int16_t Trapped = 77;
+constexpr int16_t Kicked = 99;
+
+// Enemy kinds: the digit of the spawn script that brings each.
+constexpr int16_t Faller = 1;
+constexpr int16_t Pulser = 2;
+constexpr int16_t Dasher = 3;
+constexpr int16_t Hook = 4;
+constexpr int16_t Lurker = 5;
+constexpr int16_t Chain = 6;
+constexpr int16_t Pillar = 7;
+constexpr int16_t Boss = 8;
+constexpr int16_t SpreadCap = 9;
+constexpr int16_t ReachCap = 10;
+constexpr int16_t HoldCap = 11;
+constexpr int16_t LifeCap = 12;
+
+// Flags the window system sees hold -1 for true.
+constexpr int16_t True = -1;
+constexpr int16_t False = 0;
+
+constexpr uint32_t SeaColour = 0xF77D00;     // packed 0x00BBGGRR: red 0, green 125, blue 247
+constexpr uint32_t YellowColour = 0x00FFFF;  // the game window's text colour at start
+
+struct PlayerRec {
+  int16_t State;
+  int16_t Lives;
+  int16_t Shield;
+  int32_t X;
+  int32_t Y;
+  int16_t VX;
+  int16_t VY;
+  int16_t Fire;
+  int32_t SrcX;
+  int32_t SrcY;
+  int32_t MaskX;
+  int32_t MaskY;
+  int32_t W;
+  int32_t H;
+  int16_t Frame;
+  int16_t Spread;
+  int16_t Hold;
+  int16_t Reach;
+  int16_t Timer;
+};
+
+struct ShotRec {
+  int16_t Active;
+  int16_t Hold;
+  int16_t Speed;
+  int16_t Dir;
+  int32_t X;
+  int32_t Y;
+};
+
+struct EnemyRec {
+  int16_t Kind;
+  int16_t State;
+  int16_t HP;
+  int32_t X;
+  int32_t Y;
+  int32_t SrcX;
+  int32_t SrcY;
+  int32_t MaskX;
+  int32_t MaskY;
+  int32_t W;
+  int32_t H;
+  int16_t Target;
+  int16_t Turn;
+  int16_t Count;
+  int16_t Aux;
+  int16_t VDir;
+  int16_t TrapTime;
+};
+
+struct TailRec {
+  int16_t InUse;
+  Table<int16_t, 6, "SegState"> SegState;
+  Table<int32_t, 6, "SegX"> SegX;
+  Table<int32_t, 6, "SegY"> SegY;
+  int32_t SrcX;
+  int32_t SrcY;
+  int32_t MaskX;
+  int32_t MaskY;
+  int32_t W;
+  int32_t H;
+};
+
+struct FoamRec {
+  int16_t State;
+  int32_t X;
+  int32_t Y;
+  int32_t SrcX;
+  int32_t SrcY;
+  int32_t MaskX;
+  int32_t MaskY;
+};
+
+class Frm_Title;
+
+class Frm_mainO {
+ public:
+  explicit Frm_mainO(Platform& platform);
+  ~Frm_mainO();
+  Frm_mainO(const Frm_mainO&) = delete;
+  Frm_mainO& operator=(const Frm_mainO&) = delete;
+
+  // The world, in the order the game window declares it. All zero at program start.
+  int16_t Player = 0;  // 1 or 2 players; 3 once the menu chose EXIT
+  int16_t P_Exe = False;
+  Table<PlayerRec, 3, "Players"> Players{};
+  Table<EnemyRec, 11, "Enemies"> Enemies{};
+  Table<TailRec, 11, "Tails"> Tails{};
+  Table<ShotRec, 13, "Shots"> Shots{};
+  Table<FoamRec, 13, "Foams"> Foams{};
+  int16_t FoamCount = 0;
+  Table<int16_t, 6, "ShotDX"> ShotDX{};
+  Table<int16_t, 6, "ShotDY"> ShotDY{};
+  int16_t ScrollX = 0;
+  int16_t PlayersOut = 0;
+  int16_t EndCount = 0;
+  int16_t Running = False;
+  int16_t BossDown = 0;
+  int32_t SpawnCount = 0;
+  int32_t ScriptPos = 0;
+  std::string_view Script;
+  int16_t SpawnEvery = 0;
+
+  // The window's own properties that drawing uses.
+  Picture Pic_enemy;
+  Picture Pic_kurpo;
+  double FontSize = 36;
+  uint32_t ForeColor = YellowColour;
+
+  // The program: creates the game window (hidden), raises its load event, then runs the event
+  // loop until the program ends.
+  void Run();
+
+  // Creates the game window hidden and loads its pictures; Run calls it, tests and tools may alone.
+  void CreateWindow();
+
+  // Game flow.
+  void Game_Init();
+  void Form_Load();
+  void Form_KeyDown(int16_t KeyCode, int16_t Shift);
+  void Tim_mainO_Timer();
+  void Game_Tick();
+
+  // World update.
+  void World_Move();
+  void Foam_Move(int16_t k);
+  void Player_Input(int16_t index);
+  void Player_Move(int16_t index);
+  void Shot_Move(int16_t index);
+  // The rules every trappable kind shares for a trapped and for a kicked enemy.
+  void Enemy_Trapped(int16_t e);
+  void Enemy_Kicked(int16_t e);
+
+  // Drawing.
+  void Screen_Draw();
+  // The ending's credit lines or GAME OVER over the finished frame, and the way back to the menu.
+  void Caption_Draw();
+  void Sprite_Put(const Picture& sheet, int32_t X, int32_t Y, int32_t W, int32_t H, int32_t SrcX,
+                  int32_t SrcY, int32_t MaskX, int32_t MaskY);
+
+  // Lets the window system deliver events: waits for one, then handles every pending one.
+  void DoEvents();
+
+  Platform& platform() { return platform_; }
+  Frm_Title* title() { return title_.get(); }
+
+ private:
+  // floor(r x n) for a fresh uniform r in [0, 1) from the game's one generator.
+  int32_t RandomBelow(int32_t n);
+  void Dispatch(const Event& event);
+
+  Platform& platform_;
+  std::unique_ptr<Frm_Title> title_;
+  Image titlePicture_;
+  Image icon_;
+};
+
+}  // namespace kurpo

@@ -1,0 +1,120 @@
+// The flow between menu and game: exit, a start, the pause, ticks, and the way back to the menu.
+#include "tests/game_fixture.h"
+
+namespace kurpo::testing {
+namespace {
+
+using GameFlowTest = GameTest;
+
+TEST_F(GameFlowTest, ExitInTheFirstMenuEndsWithoutAGame) {
+  platform.QueueTimer(3);
+  platform.QueueKeyDown(WindowId::Title, vk::Down);
+  platform.QueueKeyDown(WindowId::Title, vk::Down);
+  platform.QueueKeyDown(WindowId::Title, vk::Return);
+  platform.QueueTimer(3);
+  int status = -1;
+  try {
+    game.Run();
+  } catch (const ProgramEnded& ended) {
+    status = ended.status;
+  }
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(game.Player, 3);
+  EXPECT_EQ(platform.seedings, 0) << "no game was ever reset";
+  EXPECT_EQ(game.ScrollX, 0);
+  EXPECT_EQ(platform.sleptMilliseconds, 1000) << "EXIT pauses like the other lines";
+  EXPECT_TRUE(platform.IsWindowShown(WindowId::Game)) << "and shows the game window before it ends";
+}
+
+TEST_F(GameFlowTest, ChoosingOnePlayerStartsAGameAndTheTimerTicks) {
+  platform.QueueTimer(2);  // while the menu waits: nothing happens
+  platform.QueueKeyDown(WindowId::Title, vk::Return);
+  platform.QueueTimer(3);
+  EXPECT_TRUE(RunUntilIdle());
+  EXPECT_EQ(game.Player, 1);
+  EXPECT_EQ(game.Running, True);
+  EXPECT_EQ(game.P_Exe, True);
+  EXPECT_EQ(platform.seedings, 1);
+  EXPECT_EQ(game.FoamCount, 45 + 3) << "three ticks after the reset";
+  EXPECT_TRUE(platform.IsWindowShown(WindowId::Game));
+  EXPECT_FALSE(platform.WindowExists(WindowId::Title));
+  const WindowSpec& spec = platform.Spec(WindowId::Game);
+  EXPECT_STREQ(spec.caption, "Kurpo");
+  EXPECT_EQ(spec.width, 400);
+  EXPECT_EQ(spec.height, 300);
+  EXPECT_FALSE(spec.borderless);
+}
+
+TEST_F(GameFlowTest, SpaceTogglesThePauseOnlyWhileTheGameWindowIsShown) {
+  game.CreateWindow();
+  platform.QueueKeyDown(WindowId::Game, vk::Space);   // the game window is hidden: never delivered
+  platform.QueueKeyDown(WindowId::Title, vk::Space);  // the menu ignores Space
+  platform.QueueKeyDown(WindowId::Title, vk::Return);
+  game.Form_Load();
+  ASSERT_EQ(game.Running, True);
+  EXPECT_EQ(game.title(), nullptr);
+
+  platform.QueueKeyDown(WindowId::Game, vk::Space);
+  platform.QueueTimer(4);
+  DeliverAll();
+  EXPECT_EQ(game.Running, False);
+  EXPECT_EQ(game.FoamCount, 45) << "a paused game does not tick";
+
+  platform.QueueKeyDown(WindowId::Game, vk::Space);
+  platform.QueueTimer(2);
+  platform.QueueKeyDown(WindowId::Game, vk::Space);
+  platform.QueueKeyDown(WindowId::Game, vk::Space);  // a key repeat toggles again
+  platform.QueueTimer(1);
+  DeliverAll();
+  EXPECT_EQ(game.Running, True);
+  EXPECT_EQ(game.FoamCount, 45 + 3);
+}
+
+TEST_F(GameFlowTest, EndOfGameReturnsToTheMenuInsideTheTickAndTheNewGameTicksOn) {
+  StartGame(1);
+  platform.QueueTimer(1);
+  DeliverAll();
+  ASSERT_EQ(game.FoamCount, 46);
+
+  // Every player out and GAME OVER shown long enough: the next tick goes back to the menu.
+  game.PlayersOut = game.Player;
+  game.EndCount = 30;
+  int menusSeen = 0;
+  platform.onSleep = [&](int) { ++menusSeen; };
+  platform.QueueTimer(1);
+  platform.QueueTimer(2);  // while the new menu waits
+  platform.QueueKeyDown(WindowId::Title, vk::Down);
+  platform.QueueKeyDown(WindowId::Title, vk::Return);
+  platform.QueueTimer(1);
+  DeliverAll();
+
+  EXPECT_EQ(menusSeen, 1);
+  EXPECT_EQ(game.Player, 2) << "the second menu chose two players";
+  EXPECT_EQ(game.Running, True);
+  EXPECT_EQ(game.PlayersOut, 0);
+  EXPECT_EQ(game.EndCount, 0);
+  EXPECT_EQ(platform.seedings, 2);
+  EXPECT_EQ(game.FoamCount, 46) << "only the tick after the hand-over has run on the new world";
+}
+
+TEST_F(GameFlowTest, ClosingEitherWindowEndsTheProgram) {
+  for (WindowId window : {WindowId::Title, WindowId::Game}) {
+    HeadlessPlatform machine;
+    Frm_mainO program(machine);
+    if (window == WindowId::Game) machine.QueueKeyDown(WindowId::Title, vk::Return);
+    machine.QueueTimer(1);
+    machine.QueueEvent(Event{EventType::Close, window});
+    machine.QueueTimer(1);
+    int status = -1;
+    try {
+      program.Run();
+    } catch (const ProgramEnded& ended) {
+      status = ended.status;
+    } catch (const NoMoreEvents&) {
+    }
+    EXPECT_EQ(status, 0) << (window == WindowId::Game ? "game window" : "menu");
+  }
+}
+
+}  // namespace
+}  // namespace kurpo::testing
