@@ -1,0 +1,567 @@
+// The platform on a real screen. Windows draw from their images into software window surfaces, so
+// the game needs no GPU and runs the same under a virtual X server; the 100 ms tick comes from an
+// SDL timer thread as a user event.
+#include "platform/sdl_platform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_syswm.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "platform/raster.h"
+#include "platform/splitmix.h"
+#include "platform/text.h"
+#include "platform/xpm.h"
+
+namespace kurpo {
+
+namespace {
+
+constexpr uint64_t kTickMicroseconds = 100'000;
+// SDL's timer counts whole milliseconds and may wake up to one early; that still is the tick.
+constexpr uint64_t kTickEarlyMicroseconds = 1'000;
+
+// The text sizes the game uses: the menu's lines, the captions, the game window's font.
+constexpr double kTextSizes[] = {9.75, 16, 36};
+
+// Virtual-key codes for the keys that have one here.
+int VirtualKey(const SDL_Keysym& key) {
+  // The keypad goes by position, so its digits read the same whatever the NumLock state.
+  const SDL_Scancode scancode = key.scancode;
+  if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9) {
+    return 97 + (scancode - SDL_SCANCODE_KP_1);
+  }
+  switch (scancode) {
+    case SDL_SCANCODE_KP_0:
+      return 96;
+    case SDL_SCANCODE_KP_MULTIPLY:
+      return 106;
+    case SDL_SCANCODE_KP_PLUS:
+      return 107;
+    case SDL_SCANCODE_KP_MINUS:
+      return 109;
+    case SDL_SCANCODE_KP_PERIOD:
+      return 110;
+    case SDL_SCANCODE_KP_DIVIDE:
+      return 111;
+    case SDL_SCANCODE_KP_ENTER:
+      return 13;
+    default:
+      break;
+  }
+  // Letters and digits follow the layout, as the key caps say.
+  const SDL_Keycode sym = key.sym;
+  if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);
+  if (sym >= SDLK_0 && sym <= SDLK_9) return '0' + (sym - SDLK_0);
+  switch (sym) {
+    case SDLK_BACKSPACE:
+      return 8;
+    case SDLK_TAB:
+      return 9;
+    case SDLK_RETURN:
+      return 13;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      return 16;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      return 17;
+    case SDLK_LALT:
+    case SDLK_RALT:
+      return 18;
+    case SDLK_PAUSE:
+      return 19;
+    case SDLK_CAPSLOCK:
+      return 20;
+    case SDLK_ESCAPE:
+      return 27;
+    case SDLK_SPACE:
+      return 32;
+    case SDLK_PAGEUP:
+      return 33;
+    case SDLK_PAGEDOWN:
+      return 34;
+    case SDLK_END:
+      return 35;
+    case SDLK_HOME:
+      return 36;
+    case SDLK_LEFT:
+      return 37;
+    case SDLK_UP:
+      return 38;
+    case SDLK_RIGHT:
+      return 39;
+    case SDLK_DOWN:
+      return 40;
+    case SDLK_INSERT:
+      return 45;
+    case SDLK_DELETE:
+      return 46;
+    case SDLK_NUMLOCKCLEAR:
+      return 144;
+    default:
+      break;
+  }
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) return 112 + (sym - SDLK_F1);
+  // A layout without Latin letters still has the keys where they would be.
+  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
+    return 'A' + (scancode - SDL_SCANCODE_A);
+  }
+  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) {
+    return '1' + (scancode - SDL_SCANCODE_1);
+  }
+  if (scancode == SDL_SCANCODE_0) return '0';
+  return 0;
+}
+
+// The physical key a held-key query looks at. The play keys go by position, so that the cross of
+// Y, G, J and N keeps its shape on every layout.
+SDL_Scancode HeldScancode(int keyCode) {
+  if (keyCode >= 'A' && keyCode <= 'Z') return SDL_Scancode(SDL_SCANCODE_A + (keyCode - 'A'));
+  if (keyCode >= '1' && keyCode <= '9') return SDL_Scancode(SDL_SCANCODE_1 + (keyCode - '1'));
+  if (keyCode >= 97 && keyCode <= 105) return SDL_Scancode(SDL_SCANCODE_KP_1 + (keyCode - 97));
+  switch (keyCode) {
+    case '0':
+      return SDL_SCANCODE_0;
+    case 96:
+      return SDL_SCANCODE_KP_0;
+    case 13:
+      return SDL_SCANCODE_RETURN;
+    case 27:
+      return SDL_SCANCODE_ESCAPE;
+    case 32:
+      return SDL_SCANCODE_SPACE;
+    case 37:
+      return SDL_SCANCODE_LEFT;
+    case 38:
+      return SDL_SCANCODE_UP;
+    case 39:
+      return SDL_SCANCODE_RIGHT;
+    case 40:
+      return SDL_SCANCODE_DOWN;
+    default:
+      return SDL_SCANCODE_UNKNOWN;
+  }
+}
+
+// Asks the window manager for a window that can be moved and closed but not minimised, maximised
+// or resized; SDL has no flag for it. X11 only, and only what libX11 (already loaded by SDL's X11
+// driver) offers, so the game links no X library of its own.
+void OfferMoveAndCloseOnly(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) == SDL_FALSE || info.subsystem != SDL_SYSWM_X11) return;
+  static void* const x11 = SDL_LoadObject("libX11.so.6");
+  if (x11 == nullptr) return;
+  using InternAtom = Atom (*)(Display*, const char*, Bool);
+  using ChangeProperty =
+      int (*)(Display*, ::Window, Atom, Atom, int, int, const unsigned char*, int);
+  using Flush = int (*)(Display*);
+  const auto internAtom = reinterpret_cast<InternAtom>(SDL_LoadFunction(x11, "XInternAtom"));
+  const auto changeProperty =
+      reinterpret_cast<ChangeProperty>(SDL_LoadFunction(x11, "XChangeProperty"));
+  const auto flush = reinterpret_cast<Flush>(SDL_LoadFunction(x11, "XFlush"));
+  if (internAtom == nullptr || changeProperty == nullptr || flush == nullptr) return;
+  Display* display = info.info.x11.display;
+  const Atom hintsAtom = internAtom(display, "_MOTIF_WM_HINTS", False);
+  if (hintsAtom == None) return;
+  // Motif hints: flags, functions, decorations, input mode, status.
+  constexpr long kFunctionsAndDecorations = 1 | 2;
+  constexpr long kMoveAndClose = 4 | 32;
+  constexpr long kBorderTitleAndMenu = 2 | 8 | 16;
+  const long hints[5] = {kFunctionsAndDecorations, kMoveAndClose, kBorderTitleAndMenu, 0, 0};
+  changeProperty(display, info.info.x11.window, hintsAtom, hintsAtom, 32, PropModeReplace,
+                 reinterpret_cast<const unsigned char*>(hints), 5);
+  flush(display);
+#else
+  (void)window;
+#endif
+}
+
+class SdlPlatform final : public Platform {
+ public:
+  SdlPlatform() {
+    tickEvent_ = SDL_RegisterEvents(1);
+    SDL_StopTextInput();
+    // Every glyph the game prints is rendered now, so play renders and allocates nothing.
+    for (double points : kTextSizes)
+      text_.Prepare(points);
+  }
+
+  ~SdlPlatform() override { Shutdown(); }
+
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  void CreateWindow(WindowId id, const WindowSpec& spec) override {
+    if (slot(id).sdl != nullptr) DestroyWindow(id);
+    Window& window = slot(id);
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (spec.borderless) flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+    window.sdl = SDL_CreateWindow(spec.caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  spec.width, spec.height, flags);
+    if (window.sdl == nullptr) {
+      std::fprintf(stderr, "kurpo: cannot create a window: %s\n", SDL_GetError());
+      EndProgram(1);
+    }
+    window.sdlId = SDL_GetWindowID(window.sdl);
+    window.shown = false;
+    window.image = Image(spec.width, spec.height);
+    // The surface comes first: the window's X resources are then final when the hints are set.
+    if (SDL_GetWindowSurface(window.sdl) == nullptr) {
+      std::fprintf(stderr, "kurpo: cannot draw into a window: %s\n", SDL_GetError());
+      EndProgram(1);
+    }
+    if (!spec.borderless) OfferMoveAndCloseOnly(window.sdl);
+    if (spec.icon != nullptr && spec.icon->width > 0) SetIcon(window.sdl, *spec.icon);
+    if (id == WindowId::Game) StartTimer();
+  }
+
+  void ShowWindow(WindowId id) override {
+    Window& window = slot(id);
+    if (window.sdl == nullptr) return;
+    SDL_ShowWindow(window.sdl);
+    window.shown = true;
+    Present(window);
+  }
+
+  void HideWindow(WindowId id) override {
+    Window& window = slot(id);
+    if (window.sdl == nullptr) return;
+    SDL_HideWindow(window.sdl);
+    window.shown = false;
+  }
+
+  void DestroyWindow(WindowId id) override {
+    Window& window = slot(id);
+    if (id == WindowId::Game) StopTimer();
+    if (window.sdl != nullptr) SDL_DestroyWindow(window.sdl);
+    window.sdl = nullptr;
+    window.sdlId = 0;
+    window.shown = false;
+  }
+
+  bool IsWindowShown(WindowId id) const override { return slot(id).shown; }
+
+  Image& WindowImage(WindowId id) override { return slot(id).image; }
+
+  void Repaint(WindowId id) override { Present(slot(id)); }
+
+  Event WaitEvent() override {
+    Event event;
+    SDL_Event raw;
+    for (;;) {
+      if (SDL_WaitEvent(&raw) == 0) {
+        std::fprintf(stderr, "kurpo: the window system stopped: %s\n", SDL_GetError());
+        EndProgram(1);
+      }
+      if (Translate(raw, event)) return event;
+    }
+  }
+
+  bool PollEvent(Event& event) override {
+    SDL_Event raw;
+    while (SDL_PollEvent(&raw) != 0) {
+      if (Translate(raw, event)) return true;
+    }
+    return false;
+  }
+
+  void FillBox(WindowId id, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t bgr) override {
+    raster::FillBox(slot(id).image, x1, y1, x2, y2, RgbFromBgr(bgr));
+  }
+
+  void DrawText(WindowId id, std::string_view text, int32_t x, int32_t y, double points,
+                uint32_t bgr) override {
+    text_.Draw(slot(id).image, text, x, y, points, RgbFromBgr(bgr));
+  }
+
+  int TextWidth(std::string_view text, double points) override { return text_.Width(text, points); }
+
+  void MaskedBlit(WindowId id, const Picture& sheet, int32_t x, int32_t y, int32_t w, int32_t h,
+                  int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY) override {
+    raster::MaskedBlit(slot(id).image, sheet.image, x, y, w, h, srcX, srcY, maskX, maskY);
+  }
+
+  void DrawPicture(WindowId id, const Image& picture, int32_t x, int32_t y) override {
+    raster::Copy(slot(id).image, picture, x, y);
+  }
+
+  Image DecodeXpm(const char* const* xpm) override { return DecodeXpmImage(xpm); }
+
+  bool KeyHeld(int keyCode) override {
+    const SDL_Scancode scancode = HeldScancode(keyCode);
+    return scancode != SDL_SCANCODE_UNKNOWN && held_[scancode];
+  }
+
+  void Sleep(int milliseconds) override { SDL_Delay(Uint32(std::max(0, milliseconds))); }
+
+  [[noreturn]] void EndProgram(int status) override {
+    Shutdown();
+    std::exit(status);
+  }
+
+  void SeedRandomFromClock() override {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    generator_.state = uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) ^
+                       SDL_GetPerformanceCounter();
+  }
+
+  double Random() override { return generator_.NextUnit(); }
+
+ private:
+  struct Window {
+    SDL_Window* sdl = nullptr;
+    Uint32 sdlId = 0;
+    bool shown = false;
+    Image image;
+  };
+
+  Window& slot(WindowId id) { return windows_[size_t(id)]; }
+  const Window& slot(WindowId id) const { return windows_[size_t(id)]; }
+
+  std::optional<WindowId> FromSdl(Uint32 sdlId) const {
+    if (sdlId == 0) return std::nullopt;
+    for (size_t i = 0; i < windows_.size(); ++i) {
+      if (windows_[i].sdlId == sdlId) return WindowId(i);
+    }
+    return std::nullopt;
+  }
+
+  // Copies the window's image to its surface and puts it on the screen.
+  static void Present(Window& window) {
+    if (window.sdl == nullptr) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window.sdl);
+    if (surface == nullptr) return;
+    const int width = std::min(surface->w, window.image.width);
+    const int height = std::min(surface->h, window.image.height);
+    if (width <= 0 || height <= 0) return;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    // Images hold 0x00RRGGBB, the layout SDL's X11 surfaces have; other layouts get converted.
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, window.image.pixels.data(),
+                      window.image.width * int(sizeof(uint32_t)), surface->format->format,
+                      surface->pixels, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(window.sdl);
+  }
+
+  static void SetIcon(SDL_Window* window, const Image& icon) {
+    // The image has no alpha; as RGB888 every pixel of the icon is opaque.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(icon.pixels.data()), icon.width, icon.height, 32,
+        icon.width * int(sizeof(uint32_t)), SDL_PIXELFORMAT_RGB888);
+    if (surface == nullptr) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+  }
+
+  // Turns one SDL event into one of the game's, or into nothing; keeps the held keys and the
+  // windows' pictures up to date on the way.
+  bool Translate(const SDL_Event& raw, Event& event) {
+    if (raw.type == tickEvent_) {
+      tickPending_.store(false);
+      event = Event{EventType::Timer, WindowId::Game, 0, 0, 0};
+      return true;
+    }
+    switch (raw.type) {
+      case SDL_KEYDOWN: {
+        const std::optional<WindowId> window = FromSdl(raw.key.windowID);
+        if (!window) return false;
+        held_[raw.key.keysym.scancode] = true;
+        const int keyCode = VirtualKey(raw.key.keysym);
+        if (keyCode == 0) return false;
+        event = Event{EventType::KeyDown, *window, keyCode, 0, 0};
+        return true;
+      }
+      case SDL_KEYUP:
+        held_[raw.key.keysym.scancode] = false;
+        return false;
+      case SDL_MOUSEBUTTONDOWN: {
+        const std::optional<WindowId> window = FromSdl(raw.button.windowID);
+        if (!window || raw.button.button != SDL_BUTTON_LEFT) return false;
+        event = Event{EventType::Click, *window, 0, raw.button.x, raw.button.y};
+        return true;
+      }
+      case SDL_WINDOWEVENT: {
+        const std::optional<WindowId> window = FromSdl(raw.window.windowID);
+        if (!window) return false;
+        switch (raw.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            event = Event{EventType::Close, *window, 0, 0, 0};
+            return true;
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_EXPOSED:
+            Present(slot(*window));
+            return false;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Keys released while another window has the focus send nothing here: count every key
+            // as up until it is pressed again, so none sticks after switching windows.
+            held_.fill(false);
+            return false;
+          default:
+            return false;
+        }
+      }
+      case SDL_QUIT:
+        event = Event{EventType::Close, WindowId::Game, 0, 0, 0};
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // The tick keeps an absolute schedule: tick n falls due at start + n x 100 ms, so a late tick
+  // does not delay the ones after it. At most one tick waits in the queue, and ticks missed while
+  // the program was busy are skipped, never made up in a burst.
+  void StartTimer() {
+    StopTimer();
+    tickPending_.store(false);
+    timerStart_ = SDL_GetPerformanceCounter();
+    nextTick_ = 1;
+    timer_ = SDL_AddTimer(Uint32(kTickMicroseconds / 1000), &SdlPlatform::OnTimer, this);
+    if (timer_ == 0) {
+      std::fprintf(stderr, "kurpo: cannot start the game's timer: %s\n", SDL_GetError());
+      EndProgram(1);
+    }
+  }
+
+  void StopTimer() {
+    if (timer_ != 0) SDL_RemoveTimer(timer_);
+    timer_ = 0;
+  }
+
+  static Uint32 OnTimer(Uint32 /*interval*/, void* self) {
+    return static_cast<SdlPlatform*>(self)->TimerFired();
+  }
+
+  // Runs on SDL's timer thread; returns the milliseconds until the next tick falls due.
+  Uint32 TimerFired() {
+    const uint64_t now = MicrosecondsSinceStart();
+    if (now + kTickEarlyMicroseconds >= nextTick_ * kTickMicroseconds) {
+      if (!tickPending_.exchange(true)) {
+        SDL_Event tick;
+        SDL_zero(tick);
+        tick.type = tickEvent_;
+        if (SDL_PushEvent(&tick) <= 0) tickPending_.store(false);
+      }
+      nextTick_ = std::max(nextTick_ + 1, now / kTickMicroseconds + 1);
+    }
+    const uint64_t wait = nextTick_ * kTickMicroseconds - now;
+    return Uint32(std::max<uint64_t>(1, (wait + 999) / 1000));
+  }
+
+  uint64_t MicrosecondsSinceStart() const {
+    const uint64_t ticks = SDL_GetPerformanceCounter() - timerStart_;
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    return ticks / frequency * 1'000'000 + ticks % frequency * 1'000'000 / frequency;
+  }
+
+  void Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    StopTimer();
+    for (size_t i = 0; i < windows_.size(); ++i)
+      DestroyWindow(WindowId(i));
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+  }
+
+  std::array<Window, 2> windows_;
+  TextRenderer text_;
+  SplitMix64 generator_;
+  std::array<bool, SDL_NUM_SCANCODES> held_{};
+  Uint32 tickEvent_ = 0;
+  SDL_TimerID timer_ = 0;
+  std::atomic<bool> tickPending_{false};
+  uint64_t timerStart_ = 0;  // performance counter at the game window's creation
+  uint64_t nextTick_ = 1;    // the timer thread's own: the number of the next tick due
+  bool shutDown_ = false;
+};
+
+bool IsInvisibleDriver(const char* name) {
+  return name != nullptr &&
+         (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
+}
+
+bool HasEnv(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Opens the video subsystem on a display the user can see. Left to itself SDL tries every driver
+// it has and ends on an invisible one, with a driver's complaints on the way; the game asks only
+// for the drivers that open a window on a desktop, and only where there is one to talk to.
+bool OpenDisplay() {
+  if (HasEnv("SDL_VIDEODRIVER")) {
+    // A driver the user asked for by name is used as it is, an invisible one included.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    std::fprintf(stderr, "kurpo: cannot open the display with the video driver \"%s\": %s\n",
+                 SDL_getenv("SDL_VIDEODRIVER"), SDL_GetError());
+    return false;
+  }
+  struct Candidate {
+    const char* driver;
+    const char* variable;
+  };
+  // X11 first: SDL's software window surfaces exist there only; a Wayland-only session gets SDL's
+  // own way of filling a window.
+  constexpr Candidate kCandidates[] = {{"x11", "DISPLAY"}, {"wayland", "WAYLAND_DISPLAY"}};
+  const char* failedDisplay = nullptr;
+  std::string failure;
+  for (const Candidate& candidate : kCandidates) {
+    if (!HasEnv(candidate.variable)) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, candidate.driver);
+    if (std::strcmp(candidate.driver, "x11") == 0) {
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    } else {
+      SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      if (!IsInvisibleDriver(SDL_GetCurrentVideoDriver())) return true;
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (failedDisplay == nullptr) {
+      failedDisplay = SDL_getenv(candidate.variable);
+      failure = SDL_GetError();
+    }
+  }
+  if (failedDisplay == nullptr) {
+    std::fprintf(stderr,
+                 "kurpo: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is "
+                 "set)\n");
+  } else {
+    std::fprintf(stderr, "kurpo: cannot open the display \"%s\": %s\n", failedDisplay,
+                 failure.c_str());
+  }
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> CreateSdlPlatform() {
+  // Software window surfaces: with GPU-backed ones SDL starts a GL stack the game has no use for.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "kurpo: cannot start SDL: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  if (!OpenDisplay()) {
+    SDL_Quit();
+    return nullptr;
+  }
+  return std::make_unique<SdlPlatform>();
+}
+
+}  // namespace kurpo
