@@ -27,10 +27,13 @@ TEST_F(GameFlowTest, ExitInTheFirstMenuEndsWithoutAGame) {
 }
 
 TEST_F(GameFlowTest, ChoosingOnePlayerStartsAGameAndTheTimerTicks) {
+  game.CreateWindow();
   platform.QueueTimer(2);  // while the menu waits: nothing happens
   platform.QueueKeyDown(WindowId::Title, vk::Return);
+  game.Form_Load();
+  EXPECT_EQ(game.FoamCount, 45) << "the menu's timer events played no tick";
   platform.QueueTimer(3);
-  EXPECT_TRUE(RunUntilIdle());
+  DeliverAll();
   EXPECT_EQ(game.Player, 1);
   EXPECT_EQ(game.Running, True);
   EXPECT_EQ(game.P_Exe, True);
@@ -43,6 +46,15 @@ TEST_F(GameFlowTest, ChoosingOnePlayerStartsAGameAndTheTimerTicks) {
   EXPECT_EQ(spec.width, 400);
   EXPECT_EQ(spec.height, 300);
   EXPECT_FALSE(spec.borderless);
+}
+
+TEST_F(GameFlowTest, TheProgramRunsTheMenuThenTheGameInItsEventLoop) {
+  platform.QueueKeyDown(WindowId::Title, vk::Down);
+  platform.QueueKeyDown(WindowId::Title, vk::Return);
+  EXPECT_TRUE(RunUntilIdle());
+  EXPECT_EQ(game.Player, 2);
+  EXPECT_EQ(game.Running, True);
+  EXPECT_GT(platform.RepaintCount(WindowId::Title), 0);
 }
 
 TEST_F(GameFlowTest, SpaceTogglesThePauseOnlyWhileTheGameWindowIsShown) {
@@ -80,21 +92,32 @@ TEST_F(GameFlowTest, EndOfGameReturnsToTheMenuInsideTheTickAndTheNewGameTicksOn)
   game.PlayersOut = game.Player;
   game.EndCount = 30;
   int menusSeen = 0;
-  platform.onSleep = [&](int) { ++menusSeen; };
+  bool gameHiddenDuringMenu = false;
+  bool runningDuringMenu = true;
+  platform.onSleep = [&](int) {
+    ++menusSeen;
+    gameHiddenDuringMenu = !platform.IsWindowShown(WindowId::Game);
+    runningDuringMenu = game.Running == True;
+  };
   platform.QueueTimer(1);
   platform.QueueTimer(2);  // while the new menu waits
   platform.QueueKeyDown(WindowId::Title, vk::Down);
   platform.QueueKeyDown(WindowId::Title, vk::Return);
+  DeliverAll();
+  EXPECT_EQ(game.FoamCount, 45) << "the interrupted tick ends without touching the new world";
   platform.QueueTimer(1);
   DeliverAll();
 
   EXPECT_EQ(menusSeen, 1);
+  EXPECT_TRUE(gameHiddenDuringMenu);
+  EXPECT_FALSE(runningDuringMenu);
+  EXPECT_TRUE(platform.IsWindowShown(WindowId::Game));
   EXPECT_EQ(game.Player, 2) << "the second menu chose two players";
   EXPECT_EQ(game.Running, True);
   EXPECT_EQ(game.PlayersOut, 0);
   EXPECT_EQ(game.EndCount, 0);
   EXPECT_EQ(platform.seedings, 2);
-  EXPECT_EQ(game.FoamCount, 46) << "only the tick after the hand-over has run on the new world";
+  EXPECT_EQ(game.FoamCount, 46) << "the next timer event plays the first tick of the new game";
 }
 
 TEST_F(GameFlowTest, ClosingEitherWindowEndsTheProgram) {
