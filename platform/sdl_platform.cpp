@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <string>
 
 #include "platform/raster.h"
 #include "platform/splitmix.h"
@@ -514,12 +513,14 @@ bool OpenDisplay() {
   struct Candidate {
     const char* driver;
     const char* variable;
+    const char* kind;
   };
   // X11 first: SDL's software window surfaces exist there only; a Wayland-only session gets SDL's
   // own way of filling a window.
-  constexpr Candidate kCandidates[] = {{"x11", "DISPLAY"}, {"wayland", "WAYLAND_DISPLAY"}};
-  const char* failedDisplay = nullptr;
-  std::string failure;
+  constexpr Candidate kCandidates[] = {{"x11", "DISPLAY", "X display"},
+                                       {"wayland", "WAYLAND_DISPLAY", "Wayland display"}};
+  // SDL's own reason ("x11 not available") says less than the display's name does.
+  const Candidate* failed = nullptr;
   for (const Candidate& candidate : kCandidates) {
     if (!HasEnv(candidate.variable)) continue;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, candidate.driver);
@@ -532,18 +533,15 @@ bool OpenDisplay() {
       if (!IsInvisibleDriver(SDL_GetCurrentVideoDriver())) return true;
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    if (failedDisplay == nullptr) {
-      failedDisplay = SDL_getenv(candidate.variable);
-      failure = SDL_GetError();
-    }
+    if (failed == nullptr) failed = &candidate;
   }
-  if (failedDisplay == nullptr) {
+  if (failed == nullptr) {
     std::fprintf(stderr,
                  "kurpo: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is "
                  "set)\n");
   } else {
-    std::fprintf(stderr, "kurpo: cannot open the display \"%s\": %s\n", failedDisplay,
-                 failure.c_str());
+    std::fprintf(stderr, "kurpo: cannot open the %s \"%s\"\n", failed->kind,
+                 SDL_getenv(failed->variable));
   }
   return false;
 }
