@@ -1,0 +1,15 @@
+# The real game under a virtual X server, driven by real key presses and clicks.
+find_package(X11)
+if(X11_FOUND)
+  add_executable(kurpo_close_window ${CMAKE_CURRENT_SOURCE_DIR}/e2e/close_window.cpp)
+  target_compile_options(kurpo_close_window PRIVATE ${KURPO_WARNINGS})
+  target_link_libraries(kurpo_close_window PRIVATE X11::X11)
+  add_test(NAME e2e_game_on_screen
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/game_on_screen.sh
+                   $<TARGET_FILE:kurpo> $<TARGET_FILE:kurpo_close_window>)
+  # 77: Xvfb, xdotool or ImageMagick is not installed.
+  set_tests_properties(e2e_game_on_screen PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+                                                     RUN_SERIAL TRUE)
+else()
+  message(STATUS "Xlib not found: the end-to-end test is left out")
+endif()

@@ -1,0 +1,48 @@
+// Asks a window to close the way a window manager's close button does: it sends the window's
+// client a WM_DELETE_WINDOW message, after checking that the window takes part in that protocol.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s WINDOW-ID\n", argv[0]);
+    return 2;
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "close_window: cannot open the display\n");
+    return 1;
+  }
+  const ::Window window = ::Window(std::strtoul(argv[1], nullptr, 0));
+  const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+  const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+
+  Atom* offered = nullptr;
+  int count = 0;
+  bool takesDelete = false;
+  if (XGetWMProtocols(display, window, &offered, &count) != 0) {
+    for (int i = 0; i < count; ++i)
+      takesDelete = takesDelete || offered[i] == deleteWindow;
+    XFree(offered);
+  }
+  if (!takesDelete) {
+    std::fprintf(stderr, "close_window: window %s does not offer WM_DELETE_WINDOW\n", argv[1]);
+    XCloseDisplay(display);
+    return 3;
+  }
+
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = protocols;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = long(deleteWindow);
+  event.xclient.data.l[1] = CurrentTime;
+  const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
+  XSync(display, False);
+  XCloseDisplay(display);
+  return sent != 0 ? 0 : 1;
+}

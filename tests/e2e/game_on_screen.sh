@@ -1,0 +1,334 @@
+#!/usr/bin/env bash
+# The real game on a virtual X server, driven by real key presses and mouse clicks: the title menu's
+# window, its keys, clicks and colours, the game window, closing either window, EXIT, the processor
+# used while the menu waits, and the start without a display.
+#
+# Usage: game_on_screen.sh KURPO CLOSE_WINDOW
+#   KURPO         the game
+#   CLOSE_WINDOW  a helper that asks a window to close as a window manager's close button does
+set -uo pipefail
+
+readonly KURPO=$1
+readonly CLOSE_WINDOW=$2
+
+for tool in Xvfb xdotool import convert xwininfo xprop; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed"
+    exit 77
+  fi
+done
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+GAME_PID=""
+FAILURES=0
+
+cleanup() {
+  [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+pass() { echo "ok   - $*"; }
+fail() {
+  echo "FAIL - $*"
+  FAILURES=$((FAILURES + 1))
+}
+# check DESCRIPTION COMMAND...: passes when the command succeeds.
+check() {
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+# --- The virtual screen -------------------------------------------------------------------------
+
+readonly SCREEN_W=1024 SCREEN_H=768
+Xvfb -displayfd 3 -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp 3>"$WORK/display" \
+  2>"$WORK/xvfb.log" &
+XVFB_PID=$!
+for _ in $(seq 100); do
+  [ -s "$WORK/display" ] && break
+  sleep 0.05
+done
+if [ ! -s "$WORK/display" ]; then
+  echo "FAIL - Xvfb did not start:"
+  cat "$WORK/xvfb.log"
+  exit 1
+fi
+export DISPLAY=":$(head -n1 "$WORK/display")"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+echo "# virtual screen $DISPLAY, ${SCREEN_W}x${SCREEN_H}"
+
+# --- Helpers --------------------------------------------------------------------------------------
+
+start_game() {
+  "$KURPO" >"$WORK/stdout" 2>"$WORK/stderr" &
+  GAME_PID=$!
+}
+
+game_running() {
+  [ -e "/proc/$GAME_PID" ] && [ "$(awk '{print $3}' "/proc/$GAME_PID/stat" 2>/dev/null)" != Z ]
+}
+
+# wait_exit SECONDS: waits for the game to end; sets EXIT_STATUS ("hung" if it did not end).
+wait_exit() {
+  local deadline=$((SECONDS + $1))
+  while game_running && [ $SECONDS -lt "$deadline" ]; do sleep 0.05; done
+  if game_running; then
+    EXIT_STATUS=hung
+    kill -9 "$GAME_PID" 2>/dev/null
+    wait "$GAME_PID" 2>/dev/null
+  else
+    wait "$GAME_PID"
+    EXIT_STATUS=$?
+  fi
+  GAME_PID=""
+}
+
+geometry() { # WINDOW -> "X Y WIDTH HEIGHT"
+  xwininfo -id "$1" |
+    awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+         /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# find_window WIDTH HEIGHT NAME SECONDS: prints the game's shown window of that client size and name.
+find_window() {
+  local deadline=$((SECONDS + $4)) id
+  while [ $SECONDS -lt "$deadline" ] && game_running; do
+    for id in $(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
+      read -r _ _ w h <<<"$(geometry "$id")"
+      if [ "$w" = "$1" ] && [ "$h" = "$2" ] && [ "$(xdotool getwindowname "$id")" = "$3" ]; then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.05
+  done
+  return 1
+}
+
+shown_windows() { xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | wc -l; }
+
+# pixels_of IMAGE HEX [CROP]: how many pixels of the image (or of the crop WxH+X+Y) have that colour.
+pixels_of() {
+  local crop=()
+  [ -n "${3:-}" ] && crop=(-crop "$3" +repage)
+  convert "$1" "${crop[@]}" -format %c histogram:info:- |
+    awk -v hex="#$2" 'toupper($0) ~ hex" " {sum += $1} END {print sum + 0}'
+}
+
+# The menu's lines: left 76, width 109, height 17, tops 168, 188 and 212.
+readonly LINE_TOPS=(0 168 188 212)
+line_colour() { # IMAGE LINE -> red, white, blue or none: the colour most of its letters have
+  local box="109x17+76+${LINE_TOPS[$2]}" best=none most=15 colour hex count
+  for colour in red:FF0000 white:FFFFFF blue:0000FF; do
+    hex=${colour#*:}
+    count=$(pixels_of "$1" "$hex" "$box")
+    if [ "$count" -gt "$most" ]; then
+      most=$count
+      best=${colour%%:*}
+    fi
+  done
+  echo "$best"
+}
+
+menu_colours() { # IMAGE -> e.g. "red white white"
+  echo "$(line_colour "$1" 1) $(line_colour "$1" 2) $(line_colour "$1" 3)"
+}
+
+# expect_menu WINDOW "COLOURS" SECONDS: waits until the menu shows these colours.
+expect_menu() {
+  local deadline=$((SECONDS + $3)) seen=""
+  while :; do
+    if import -window "$1" "$WORK/menu.png" 2>/dev/null; then
+      seen=$(menu_colours "$WORK/menu.png")
+      [ "$seen" = "$2" ] && return 0
+    fi
+    [ $SECONDS -ge "$deadline" ] && break
+    sleep 0.05
+  done
+  echo "     the menu shows: ${seen:-nothing}; expected: $2"
+  return 1
+}
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$GAME_PID/stat"; }
+
+press() { # KEY...: one key press each, to the window that has the focus
+  local key
+  for key in "$@"; do xdotool key "$key"; done
+}
+
+# near A B: A is B give or take a pixel.
+near() { [ $(($1 - $2)) -ge -1 ] && [ $(($1 - $2)) -le 1 ]; }
+
+# centred WINDOW WIDTH HEIGHT: the window has that client size and sits in the screen's middle.
+centred() {
+  local x y w h
+  read -r x y w h <<<"$(geometry "$1")"
+  [ "$w" = "$2" ] && [ "$h" = "$3" ] && near "$x" $(((SCREEN_W - $2) / 2)) &&
+    near "$y" $(((SCREEN_H - $3) / 2))
+}
+
+# open_menu: starts the game and waits for its menu with line 1 red; sets MENU to the window.
+# On failure the game is ended.
+open_menu() {
+  start_game
+  if MENU=$(find_window 255 239 "" 5) && xdotool windowfocus --sync "$MENU" &&
+    expect_menu "$MENU" "red white white" 3; then
+    return 0
+  fi
+  cat "$WORK/stderr"
+  wait_exit 0
+  return 1
+}
+
+# --- The menu, its keys and clicks; the game window; closing it -------------------------------------
+
+echo "# menu keys, a click on a line, the game window, its close button"
+if open_menu; then
+  pass "the title menu opens with line 1 red, lines 2 and 3 white"
+  check "the menu is 255 x 239 and centred (at $(geometry "$MENU"))" centred "$MENU" 255 239
+  check "the menu is kept out of the task bar" \
+    bash -c "xprop -id $MENU _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
+  check "only the menu is shown while it waits" test "$(shown_windows)" = 1
+
+  before=$(cpu_ticks)
+  sleep 2
+  used=$(($(cpu_ticks) - before))
+  echo "     processor time while the menu waited 2 s: $used ticks of $(getconf CLK_TCK) per second"
+  check "the waiting menu uses next to no processor time (under 3 %)" \
+    test $((used * 100)) -lt $((3 * 2 * $(getconf CLK_TCK)))
+
+  press Down
+  check "Down selects line 2" expect_menu "$MENU" "white red white" 3
+  press Down
+  check "Down again selects line 3" expect_menu "$MENU" "white white red" 3
+  press Down
+  check "Down from line 3 wraps to line 1" expect_menu "$MENU" "red white white" 3
+  press Up
+  check "Up from line 1 wraps to line 3" expect_menu "$MENU" "white white red" 3
+  press Up
+  check "Up selects line 2" expect_menu "$MENU" "white red white" 3
+  press x Left
+  sleep 0.2
+  check "other keys leave the selection as it is" expect_menu "$MENU" "white red white" 3
+  xdotool mousemove --window "$MENU" 20 20 click 1
+  sleep 0.2
+  check "a click beside the lines chooses nothing" expect_menu "$MENU" "white red white" 3
+
+  # A click on line 1 while line 2 is red: line 2 turns white, line 1 blue during the pause.
+  xdotool mousemove --window "$MENU" 130 176 click 1
+  check "a click on line 1 turns it blue, the others white, during the pause" \
+    expect_menu "$MENU" "blue white white" 1
+  if GAME=$(find_window 400 300 Kurpo 4); then
+    pass "choosing 1PLAYER GAME shows the game window \"Kurpo\" with a 400 x 300 client area"
+    check "the game window is centred (at $(geometry "$GAME"))" centred "$GAME" 400 300
+    sleep 0.3
+    if import -window "$GAME" "$WORK/game.png"; then
+      sea=$(pixels_of "$WORK/game.png" 007DF7)
+      echo "     sea-coloured pixels: $sea of 120000"
+      check "the game window shows the sea colour (0,125,247)" test "$sea" -ge 30000
+    else
+      fail "a screenshot of the game window"
+    fi
+    check "the menu is gone once the game runs" test "$(shown_windows)" = 1
+    check "the game window cannot be resized (fixed 400 x 300)" \
+      bash -c "xprop -id $GAME WM_NORMAL_HINTS | grep -q 'minimum size: 400 by 300' &&
+               xprop -id $GAME WM_NORMAL_HINTS | grep -q 'maximum size: 400 by 300'"
+    # Motif hints: functions move (4) and close (32) only, so no minimise and no maximise button.
+    check "the game window asks for no minimise and no maximise button" \
+      bash -c "xprop -id $GAME _MOTIF_WM_HINTS | grep -q '= 0x3, 0x24,'"
+    before=$(cpu_ticks)
+    sleep 1
+    echo "     processor time while the game ran 1 s: $(($(cpu_ticks) - before)) ticks"
+    "$CLOSE_WINDOW" "$GAME"
+    wait_exit 3
+    check "closing the game window ends the program with status 0 (got $EXIT_STATUS)" \
+      test "$EXIT_STATUS" = 0
+  else
+    fail "choosing 1PLAYER GAME shows the game window \"Kurpo\" with a 400 x 300 client area"
+    wait_exit 0
+  fi
+else
+  fail "the title menu opens with line 1 red, lines 2 and 3 white"
+fi
+check "a normal run writes nothing to stderr" test ! -s "$WORK/stderr"
+
+# --- Enter on line 2 -------------------------------------------------------------------------------
+
+echo "# Enter chooses the red line"
+if open_menu; then
+  press Down Return
+  check "Enter on line 2 turns it blue during the pause" expect_menu "$MENU" "white blue white" 1
+  if GAME=$(find_window 400 300 Kurpo 4); then
+    pass "choosing 2PLAYERS GAME shows the game window"
+    "$CLOSE_WINDOW" "$GAME"
+    wait_exit 3
+    check "closing the game window ends the program with status 0 (got $EXIT_STATUS)" \
+      test "$EXIT_STATUS" = 0
+  else
+    fail "choosing 2PLAYERS GAME shows the game window"
+    wait_exit 0
+  fi
+else
+  fail "the menu opens for the second run"
+fi
+
+# --- Closing the menu -------------------------------------------------------------------------------
+
+echo "# closing the menu"
+if open_menu; then
+  "$CLOSE_WINDOW" "$MENU"
+  wait_exit 3
+  check "closing the menu ends the program with status 0 (got $EXIT_STATUS)" test "$EXIT_STATUS" = 0
+else
+  fail "the menu opens for the third run"
+fi
+
+# --- EXIT -------------------------------------------------------------------------------------------
+
+echo "# EXIT"
+if open_menu; then
+  press Up
+  check "Up from line 1 selects EXIT" expect_menu "$MENU" "white white red" 3
+  started=$(date +%s%N)
+  press Return
+  check "Enter on EXIT turns it blue during the pause" expect_menu "$MENU" "white white blue" 1
+  wait_exit 4
+  took=$((($(date +%s%N) - started) / 1000000))
+  check "EXIT ends the program with status 0 (got $EXIT_STATUS after $took ms)" \
+    test "$EXIT_STATUS" = 0
+  check "EXIT ends the program after the one-second pause, not before" test "$took" -ge 950
+else
+  fail "the menu opens for the fourth run"
+fi
+
+# --- No display ---------------------------------------------------------------------------------
+
+echo "# no display"
+env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$KURPO" >"$WORK/stdout" 2>"$WORK/stderr"
+status=$?
+echo "     stderr: $(cat "$WORK/stderr")"
+check "without a display the program exits with status 1 (got $status)" test "$status" = 1
+check "without a display it says so in one line" \
+  bash -c "[ \$(wc -l <'$WORK/stderr') = 1 ] && grep -qi display '$WORK/stderr'"
+check "without a display it writes nothing to stdout" test ! -s "$WORK/stdout"
+
+# A display that is named but not there is no display either.
+absent=$((${DISPLAY#:} + 100))
+while [ -e "/tmp/.X11-unix/X$absent" ]; do absent=$((absent + 1)); done
+env -u WAYLAND_DISPLAY DISPLAY=":$absent" timeout 10 "$KURPO" >"$WORK/stdout" 2>"$WORK/stderr"
+status=$?
+echo "     stderr: $(cat "$WORK/stderr")"
+check "with an absent display the program exits with status 1 (got $status)" test "$status" = 1
+check "with an absent display it says so in one line" \
+  bash -c "[ \$(wc -l <'$WORK/stderr') = 1 ] && grep -q ':$absent' '$WORK/stderr'"
+
+if [ "$FAILURES" -gt 0 ]; then
+  echo "$FAILURES check(s) failed"
+  exit 1
+fi
+echo "all checks passed"
