@@ -241,6 +241,8 @@ if open_menu; then
     # Motif hints: functions move (4) and close (32) only, so no minimise and no maximise button.
     check "the game window asks for no minimise and no maximise button" \
       bash -c "xprop -id $GAME _MOTIF_WM_HINTS | grep -q '= 0x3, 0x24,'"
+    check "the game window has an icon of its own" \
+      bash -c "xprop -id $GAME _NET_WM_ICON | grep -q 'Icon ('"
     before=$(cpu_ticks)
     sleep 1
     echo "     processor time while the game ran 1 s: $(($(cpu_ticks) - before)) ticks"
