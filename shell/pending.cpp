@@ -1,8 +1,8 @@
-// Temporary: empty routines until the world update and the frame are written.
+// Temporary: empty routines until the bubbles and the frame are written.
 #include "shell/world.h"
 
 namespace kurpo {
-void Frm_mainO::World_Move() {}
+void Frm_mainO::Shot_Move(int16_t /*index*/) {}
 void Frm_mainO::Screen_Draw() {
   Caption_Draw();
 }
