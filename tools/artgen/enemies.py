@@ -24,12 +24,6 @@ def jelly_shade(c, light_of):
 
 def pulser_spread():
     c = Cell(32, 32)
-    # Short fringe of tentacles under the body.
-    for i, x in enumerate(range(8, 25, 3)):
-        length = 4 + (i % 2)
-        for j in range(length):
-            xx = x + (1 if (j + i) % 4 == 2 else 0) - (1 if (j + i) % 4 == 0 else 0)
-            c.set(xx, 21 + j, "s" if j < 2 else "e")
     # The bulging body.
     c.ellipse(16, 16.5, 9.5, 6.5, "w")
     jelly_shade(c, lambda x, y: ellipse_light(x, y, 16, 16.5, 9.5, 6.5))
@@ -55,16 +49,16 @@ def pulser_spread():
     c.set(15, 19, "e")
     c.set(16, 19, "e")
     c.outline("k")
+    # A short fringe of tentacles: thin lines, so no outline of their own.
+    for i, x in enumerate(range(9, 24, 3)):
+        for j in range(4 + (i % 2) * 2):
+            sway = (0, 0, 1, 1, 0, 0)[(j + i) % 6]
+            c.set(x + sway, 24 + j, "s" if j < 3 else "e")
     return c
 
 
 def pulser_contracted():
     c = Cell(32, 32)
-    # Long trailing tentacles.
-    for i, x in enumerate(range(10, 23, 3)):
-        for j in range(11 + (i % 2) * 2):
-            sway = (0, 1, 1, 0, -1, -1)[(j + 2 * i) % 6]
-            c.set(x + sway, 19 + j, "s" if j < 4 else "e")
     # Narrow body.
     c.ellipse(16, 16, 6.6, 5.2, "w")
     jelly_shade(c, lambda x, y: ellipse_light(x, y, 16, 16, 6.6, 5.2))
@@ -83,6 +77,11 @@ def pulser_contracted():
     for ex in (11, 17):
         c.paint(ex, 15, ["eeee", "kkkk", ".kk."])
     c.outline("k")
+    # Long trailing tentacles, streaming down as it rises.
+    for i, x in enumerate(range(10, 23, 3)):
+        for j in range(9 + (i % 2) * 2):
+            sway = (0, 0, 1, 1, 0, 0, -1, -1)[(j + 3 * i) % 8]
+            c.set(x + sway, 22 + j, "s" if j < 5 else "e")
     return c
 
 
@@ -128,11 +127,11 @@ def bubble():
     for y in range(32):
         for x in range(32):
             d = math.hypot(x + 0.5 - 16, y + 0.5 - 16)
-            if 14.6 <= d <= 15.9:
+            if abs(d - 15.3) < 0.62:
                 c.set(x, y, "w")
-    # Two glints at the upper left.
-    c.paint(7, 6, ["..ww", ".w..", "w..."])
-    c.paint(5, 11, ["w", "w"])
+    # Two glints at the upper left: a short arc and a dot.
+    c.paint(6, 5, ["...ww", ".ww..", ".w...", "w....", "w...."])
+    c.paint(5, 12, ["w", "w"])
     return c
 
 
@@ -218,50 +217,54 @@ def capsule(colour):
 def chain_head():
     """Facing left: a purple ball with a wide toothed mouth open to the left."""
     c = Cell(32, 32)
-    cx, cy, r = 17.0, 16.0, 13.6
+    cx, cy, r = 17.0, 16.5, 13.8
     for y in range(32):
         for x in range(32):
             light = ellipse_light(x, y, cx, cy, r, r)
             if light is None:
                 continue
-            c.set(x, y, "f" if light > 0.85 else ("p" if light > 0.05 else "n"))
-    # The mouth: a wedge from the left edge towards the centre.
-    for y in range(32):
-        for x in range(32):
-            dx = x + 0.5 - 17
-            dy = y + 0.5 - 19
-            if dx < 0 and abs(dy) < (-dx) * 0.62 and dx > -16:
-                c.set(x, y, None)
-    mouth_inside = []
-    for y in range(32):
-        for x in range(32):
-            dx = x + 0.5 - 17
-            dy = y + 0.5 - 19
-            if dx < -1 and abs(dy) < (-dx) * 0.62 - 1.2 and in_ellipse(x, y, cx, cy, r, r):
-                mouth_inside.append((x, y))
-    for x, y in mouth_inside:
-        c.set(x, y, "m")
-    # Throat.
-    for x, y in mouth_inside:
-        if x >= 11:
-            c.set(x, y, "k")
-    # Teeth along both jaws.
-    for x in range(5, 15, 3):
-        top = 19 - (17 - x) * 0.62
-        bot = 19 + (17 - x) * 0.62
-        c.paint(x, int(top), ["ww", ".w"])
-        c.paint(x, int(bot) - 1, [".w", "ww"])
-    # Spots.
-    for x, y, col in ((22, 22, "r"), (23, 23, "r"), (24, 22, "r"), (26, 16, "f"), (27, 17, "f"),
-                      (13, 27, "f"), (19, 27, "r"), (20, 27, "r"), (10, 7, "r"), (11, 7, "r"),
-                      (27, 11, "r"), (16, 23, "f")):
-        if c.get(x, y):
+            c.set(x, y, "f" if light > 0.88 else ("p" if light > -0.12 else "n"))
+    # Spots, red and pink, before the mouth is cut.
+    for x, y, col in ((22, 22, "r"), (23, 22, "r"), (22, 23, "r"), (26, 16, "f"), (27, 16, "f"),
+                      (26, 17, "f"), (17, 27, "r"), (18, 27, "r"), (9, 6, "r"), (10, 6, "r"),
+                      (28, 11, "r"), (15, 24, "f"), (25, 26, "f"), (24, 9, "f"), (20, 18, "r")):
+        if c.get(x, y) in ("p", "n"):
             c.set(x, y, col)
+
+    # The mouth: a wide wedge open to the left, apex at the ball's centre.
+    ax, ay = 17.5, 18.5
+
+    def wedge(x, y, margin=0.0):
+        dx = x + 0.5 - ax
+        dy = y + 0.5 - ay
+        return dx < -margin and abs(dy) < (-dx) * 0.7 - margin
+
+    for y in range(32):
+        for x in range(32):
+            if not c.get(x, y) or not wedge(x, y):
+                continue
+            # Beyond the lips the jaws stand open; inside is the dark throat.
+            rim = math.hypot(x + 0.5 - cx, y + 0.5 - cy) > r - 3.5
+            c.set(x, y, None if rim else ("m" if y + 0.5 > ay + 1 else "k"))
+    # A row of teeth on each jaw, pointing into the open mouth.
+    for x in range(4, 17):
+        top = max((y for y in range(int(ay)) if c.get(x, y)), default=None)
+        bottom = min((y for y in range(int(ay) + 1, 32) if c.get(x, y)), default=None)
+        tooth = (x - 4) % 3
+        if top is not None and tooth < 2:
+            c.set(x, top, "w")
+            if tooth == 0:
+                c.set(x, top + 1, "w")
+        if bottom is not None and tooth < 2 and x < 15:
+            c.set(x, bottom, "w")
+            if tooth == 1:
+                c.set(x, bottom - 1, "w")
     # One large eye, looking ahead.
-    c.disc(17.5, 9.5, 5.4, "k")
-    c.disc(17.5, 9.5, 4.4, "w")
-    c.rect(14, 9, 16, 11, "k")
-    c.set(15, 8, "k")
+    c.disc(18.5, 9.0, 5.6, "k")
+    c.disc(18.5, 9.0, 4.6, "w")
+    c.rect(15, 8, 17, 10, "k")
+    c.set(16, 7, "k")
+    c.set(20, 6, "s")
     c.outline("k")
     return c
 
@@ -275,9 +278,11 @@ def chain_segment():
             if light is None:
                 continue
             c.set(x, y, "f" if light > 0.88 else ("p" if light > 0.1 else "n"))
-    for x, y in ((18, 12), (19, 12), (18, 13), (12, 19), (13, 19), (13, 20), (21, 19), (20, 20),
-                 (21, 20), (11, 13)):
-        c.set(x, y, "r")
+    c.paint(17, 10, [".rr", "rrr", ".r."])
+    c.paint(10, 18, ["rr.", "rrr", ".rr"])
+    c.paint(20, 19, [".r", "rr", "r."])
+    c.paint(9, 13, ["r", "r"])
+    c.paint(15, 23, ["rr"])
     c.set(12, 11, "w")
     c.outline("k")
     return c
@@ -288,41 +293,35 @@ def chain_segment():
 
 def hook():
     c = Cell(32, 32)
-    # The hook: shank, bend and barbed point, in grey with a silver edge.
+    # The hook: eye, shank, bend and barbed point, grey with a silver edge.
     c.paint(
-        11,
-        6,
+        10,
+        8,
         [
-            "....kkk...",
-            "...ke.ek..",
-            "...kekek..",
-            "....kek...",
-            "....kek...",
-            "....kek...",
-            "....kek...",
-            "....kek...",
-            "....kek...",
-            "k...kek...",
-            "kk..kek...",
-            "kek.kek...",
-            "kek.kek...",
-            "keskkek...",
-            "kseeeek...",
-            ".kseeek...",
-            "..kkkk....",
+            "......eee...",
+            ".....e...e..",
+            ".....e...e..",
+            "......eee...",
+            ".......se...",
+            ".......se...",
+            ".......se...",
+            ".......se...",
+            ".......se...",
+            ".......se...",
+            "s......se...",
+            "ss.....se...",
+            "se.....se...",
+            "se.....se...",
+            "se.....se...",
+            ".se...see...",
+            ".seesseee...",
+            "..eeeeee....",
         ],
     )
-    for x, y in ((16, 8), (16, 11), (16, 14), (16, 17)):
-        c.set(x, y, "s")
-    c.set(17, 7, "k")
-    # A dotted line from the top edge down to the eye of the hook.
-    for y in range(0, 6):
-        if y % 2 == 0:
-            c.set(16, y, "s")
-    c.set(16, 5, None)
-    c.set(16, 4, "w")
-    c.set(16, 2, "w")
-    c.set(16, 0, "w")
+    c.outline("k")
+    # A dotted line from the top edge down to the eye.
+    for y in range(0, 8, 2):
+        c.set(17, y, "s")
     return c
 
 
@@ -399,63 +398,67 @@ def foam(rings):
 
 def boss():
     c = Cell(64, 64)
-    # Ragged tentacles below.
+    cx, cy, rx, ry = 34.0, 25.0, 21.0, 19.5
+    # Ragged tentacles hanging from a skirt under the head.
     rng = random.Random(11)
-    for i, x0 in enumerate((14, 21, 28, 35, 42, 49)):
-        length = 17 + rng.randint(0, 4)
+    for i, x0 in enumerate((17, 24, 31, 38, 45, 52)):
+        length = 16 + rng.randint(0, 5)
         for j in range(length):
-            sway = round(1.8 * math.sin(j * 0.45 + i * 1.3))
-            width = 3 if j < length - 5 else (2 if j < length - 2 else 1)
-            for k in range(width):
-                c.set(x0 + sway + k - width // 2, 42 + j, "r")
-    # The arm reaching left.
-    for x in range(3, 20):
-        t = (20 - x) / 17
-        y0 = 39 - t * 9 + math.sin(t * 3) * 2
-        half = 3.2 - 2.2 * t
+            sway = 2.2 * math.sin(j * 0.42 + i * 1.7)
+            width = 4.2 - 3.2 * j / length
+            for x in range(64):
+                if abs(x + 0.5 - (x0 + sway)) <= width / 2:
+                    c.set(x, 40 + j, "r")
+        # A ragged, split end.
+        tip_x = int(x0 + 2.2 * math.sin(length * 0.42 + i * 1.7))
+        c.set(tip_x - 1, 40 + length, "r")
+        c.set(tip_x + 1, 40 + length + 1, "r")
+    c.ellipse(35, 41, 15, 5, "r")
+    # The arm reaching out to the left, thick at the shoulder.
+    for x in range(2, 20):
+        t = (20 - x) / 18
+        y0 = 36 - 3 * t + 2.5 * math.sin(t * 3.1)
+        half = 3.6 - 2.2 * t
         for y in range(64):
             if abs(y + 0.5 - y0) <= half:
                 c.set(x, y, "r")
-    c.paint(0, 27, ["..rr", ".rrr", "rrr.", ".rr."])
+    # Its pointing tip.
+    c.paint(0, 32, ["rrr", ".rr"])
     # The great head.
-    cx, cy, rx, ry = 33.0, 27.0, 21.0, 19.0
-    for y in range(64):
-        for x in range(64):
-            if in_ellipse(x, y, cx, cy, rx, ry):
-                c.set(x, y, "r")
-    # Dark red on the right side of everything.
+    c.ellipse(cx, cy, rx, ry, "r")
+    # Shading: dark red over the right side, a pink gleam at the upper left.
     for y in range(64):
         for x in range(64):
             if c.get(x, y) != "r":
                 continue
-            if x > cx + 6 and in_ellipse(x, y, cx, cy, rx, ry):
-                light = ellipse_light(x, y, cx, cy, rx, ry, lx=-0.7, ly=-0.3)
-                if light < 0.35:
+            light = ellipse_light(x, y, cx, cy, rx, ry, lx=-0.75, ly=-0.35)
+            if light is not None:
+                if light < 0.12:
                     c.set(x, y, "m")
-            elif y > 44 and x > 36 + (y - 44) // 3:
-                if c.get(x + 1, y) is None or (x + y) % 3 == 0:
-                    c.set(x, y, "m")
-    for y in range(64):
-        for x in range(64):
-            light = ellipse_light(x, y, cx, cy, rx, ry)
-            if light is not None and light > 0.9:
-                c.set(x, y, "f")
-    # Suckers on the arm.
-    for x, y in ((6, 32), (10, 34), (14, 36)):
+                elif ellipse_light(x, y, cx, cy, rx, ry, lx=-0.5, ly=-0.75) > 0.965:
+                    c.set(x, y, "f")
+            elif x > 40 and (x - 40) * 2 + (y - 40) > 14:
+                c.set(x, y, "m")
+    # Suckers under the arm.
+    for x, y in ((5, 35), (9, 37), (13, 38)):
         c.set(x, y, "m")
-    # The mark on the forehead.
-    c.paint(29, 9, ["..y..", ".yoy.", "yoooy", ".yoy.", "..y.."])
-    # Two large eyes under heavy brows, glaring left.
-    for ex in (24.5, 39.5):
-        c.disc(ex, 23.5, 6.6, "k")
-        c.disc(ex, 23.5, 5.6, "w")
-        c.rect(int(ex) - 4, 22, int(ex) - 1, 26, "k")
-        c.rect(int(ex) - 6, 16, int(ex) + 6, 17, "m")
-    for x in range(17, 47):
-        if c.get(x, 18) == "w":
-            c.set(x, 18, "s")
-    # The mouth: a wide grim line with teeth.
-    c.paint(22, 34, ["kkkkkkkkkkkkkkkkkk", "kwkwkkkkkkkkkkwkwk", ".kkkkkkkkkkkkkkkk"])
+        c.set(x + 1, y, "m")
+    # The mark on the forehead: a yellow diamond with a dark heart.
+    c.paint(31, 6, ["..k..", ".kyk.", "kyoyk", ".kyk.", "..k.."])
+    c.set(33, 8, "y")
+    # Two large eyes glaring left, under angry brows.
+    for ex in (26.0, 41.0):
+        c.disc(ex, 22.5, 6.6, "k")
+        c.disc(ex, 22.5, 5.6, "w")
+        c.rect(int(ex) - 4, 21, int(ex) - 1, 25, "k")
+        c.set(int(ex) - 3, 22, "w")
+    for i in range(9):
+        c.set(19 + i, 13 + i // 3, "m")
+        c.set(19 + i, 14 + i // 3, "k")
+        c.set(48 - i, 13 + i // 3, "k")
+        c.set(48 - i, 14 + i // 3, "k")
+    # A wide grim mouth with teeth.
+    c.paint(22, 33, ["kkkkkkkkkkkkkkkkkkk", "kwwkwwkkkkkkkwwkwwk", ".kwkkwkkkkkkkkwkwk.", "..kkkkkkkkkkkkkkk"])
     c.outline("k")
     return c
 
@@ -467,21 +470,23 @@ def lurker():
     """A see-through shoal of streaks, ragged at both ends (no outline)."""
     c = Cell(32, 32)
     rng = random.Random(23)
-    for y in range(5, 28):
-        if rng.random() < 0.22:
+    for y in range(4, 29):
+        if y % 2 and rng.random() < 0.7:
             continue
-        half = 13.0 * math.sqrt(max(0.0, 1 - ((y - 16.5) / 12.0) ** 2))
-        start = int(16 - half + rng.randint(0, 4))
-        end = int(16 + half - rng.randint(0, 5))
+        half = 14.0 * math.sqrt(max(0.0, 1 - ((y - 16.5) / 12.5) ** 2))
+        # Leaning forward: the streaks reach further left in the upper rows.
+        lean = (16.5 - y) * 0.25
+        start = int(16 - half - lean + rng.randint(0, 3))
+        end = int(16 + half - lean - rng.randint(0, 4))
         x = start
         while x <= end:
-            run = rng.randint(3, 9)
+            run = rng.randint(4, 11)
             for i in range(run):
                 if x + i > end:
                     break
-                edge = min(i, run - 1 - i)
+                edge = min(i, run - 1 - i, x + i - start, end - x - i)
                 c.set(x + i, y, "w" if edge >= 2 else ("s" if edge == 1 else "e"))
-            x += run + rng.randint(1, 3)
+            x += run + rng.randint(1, 2)
     return c
 
 
@@ -490,13 +495,13 @@ def lurker():
 
 def pillar():
     c = Cell(32, 192)
-    for y in range(192):
+    for y in range(2, 192):
         sway = 2.0 * math.sin(y / 19.0)
         left = 5 + sway
         right = 26 + sway
         if y < 14:
             # The domed tip.
-            t = (14 - y) / 13.0
+            t = (14 - y) / 12.5
             half = 10.5 * math.sqrt(max(0.0, 1 - t * t))
             mid = (left + right) / 2
             left, right = mid - half, mid + half
@@ -504,17 +509,13 @@ def pillar():
             if left <= x + 0.5 <= right:
                 split = left + (right - left) * 0.4
                 c.set(x, y, "m" if x + 0.5 < split else "r")
-    # Highlight running down the bright band.
-    for y in range(4, 192):
-        sway = 2.0 * math.sin(y / 19.0)
-        x = int(22 + sway)
-        if c.get(x, y) == "r" and y % 6 != 0:
-            c.set(x + 1, y, "f") if y < 12 else c.set(x + 1, y, "r")
+    # A gleam on the dome.
+    c.paint(17, 4, [".ww", "w..", "w.."])
     # A row of small dark rings on the bright band.
     for y in range(20, 190, 13):
         sway = 2.0 * math.sin((y + 2) / 19.0)
         x = int(17 + sway)
-        c.paint(x, y, [".mm.", "m..m", "m..m", ".mm."], {"m": "m"})
+        c.paint(x, y, [".mm.", "m..m", "k..k", ".kk."])
     # Small creases on the dark band.
     for y in range(26, 190, 13):
         sway = 2.0 * math.sin(y / 19.0)
