@@ -1,6 +1,5 @@
 // One tick of the world: the foam's spawn attempts and rise, the order in which the players and
 // their bubbles move, the enemies handed to their kinds, and the trapped and kicked rules.
-#include <cstring>
 #include <vector>
 
 #include "tests/play_fixture.h"
@@ -106,7 +105,7 @@ TEST_F(WorldMoveTest, PlayerZeroMovesBeforePlayerOneAndOnlyActivePlayersMove) {
   const PlayerRec second = game.Players[1];
   game.World_Move();
   EXPECT_EQ(game.Players[0].Frame, 1);
-  EXPECT_EQ(std::memcmp(&second, &game.Players[1], sizeof second), 0)
+  EXPECT_TRUE(SamePlayer(second, game.Players[1]))
       << "a one-player game never moves the second fish";
 }
 
@@ -117,7 +116,8 @@ TEST_F(WorldMoveTest, AnEnemyWhoseKindHasNoRoutineIsLeftUntouched) {
     PlaceEnemy(e, kinds[e], e == 4 ? Trapped : Spawn, 100 + e, 50);
   const auto before = game.Enemies;
   game.World_Move();
-  EXPECT_EQ(std::memcmp(&before, &game.Enemies, sizeof before), 0);
+  for (int16_t e = 0; e <= 10; ++e)
+    EXPECT_TRUE(SameEnemy(before[e], game.Enemies[e])) << "slot " << e;
 }
 
 // --- The rules the kinds share -------------------------------------------------------------------
