@@ -127,7 +127,8 @@ def fish(frame, pose="open"):
         )
         c.set(3, 19, "y")
     else:
-        c.line(6, 19, 9, 20, "k")
+        c.line(6, 20, 8, 20, "k")
+        c.set(9, 19, "k")
 
     bx, by, bubble = BUBBLES[frame]
     c.paint(bx, by, bubble)

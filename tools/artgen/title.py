@@ -63,7 +63,7 @@ def background():
 
 
 # The close-up fish: body ellipse, facing left.
-FX, FY, FRX, FRY = 126.0, 106.0, 74.0, 50.0
+FX, FY, FRX, FRY = 126.0, 110.0, 74.0, 46.0
 
 
 def fish_shape(x, y):
@@ -73,15 +73,17 @@ def fish_shape(x, y):
     # Tail fan to the right, with a ragged edge.
     dy = y + 0.5 - FY
     start = FX + FRX - 14 + max(0.0, abs(dy) - 12) * 0.7
-    ragged = (0, 6, 3, 9, 2, 7)[int((y + 400) / 6) % 6]
+    ragged = (0, 7, 3, 11, 1, 5, 9, 2, 6, 0, 10, 4)[int((y + 400) / 7) % 12] + (y * 5 % 3)
     if abs(dy) < 54 and start <= x <= 252 - ragged:
         return "tail"
-    # Three spikes on the back.
-    for sx in (96, 122, 148):
-        top = FY - FRY - 18 + (sx - 96) * 0.05
-        if top <= y <= FY - FRY + 14:
-            t = (y - top) / 32.0
-            if sx - 2 + t * -10 <= x <= sx + 6 + t * 14 and x - sx >= (y - top) * -0.4 - 3:
+    # Three spikes on the back, swept backwards.
+    for sx, height in ((92, 22), (114, 28), (138, 24)):
+        base = FY - FRY * math.sqrt(max(0.0, 1 - ((sx + 8 - FX) / FRX) ** 2)) + 8
+        top = base - height
+        if top <= y <= base:
+            t = (y - top) / height
+            lean = (1 - t) * 10
+            if sx + lean - t * 4 <= x <= sx + lean + 3 + t * 16:
                 return "fin"
     return None
 
@@ -130,22 +132,22 @@ def draw_fish(px):
                     if 0 <= xx < W and 0 <= yy < H and shape[yy][xx] == "body":
                         px[y][x] = OUTLINE
     # Freckles.
-    for cx, cy, r in ((128, 74, 4.5), (146, 86, 3.5), (160, 70, 4), (170, 96, 3), (138, 100, 3),
-                      (182, 80, 3.5), (114, 64, 3), (156, 112, 3), (190, 104, 2.5)):
+    for cx, cy, r in ((128, 80, 4.5), (146, 92, 3.5), (160, 76, 4), (170, 102, 3), (138, 106, 3),
+                      (182, 86, 3.5), (114, 70, 3), (156, 118, 3), (190, 110, 2.5)):
         for y in range(int(cy - r - 1), int(cy + r + 2)):
             for x in range(int(cx - r - 1), int(cx + r + 2)):
                 if in_ellipse(x, y, cx, cy, r, r):
                     px[y][x] = (150, 118, 8) if y < cy + r - 1.5 else (110, 84, 0)
-    # Side fin.
-    for t in range(0, 40):
-        for w in range(4):
-            x = 120 + t + w
-            y = 120 + t * 0.45 - w * 2
-            px[int(y)][int(x)] = YELLOWS[1]
-    for t in range(0, 40, 1):
-        px[int(116 + t * 0.5)][int(118 + t)] = OUTLINE
+    # Side fin: a fan with dark ribs.
+    for y in range(114, 146):
+        for x in range(112, 160):
+            u = x - 114
+            v = y - 122
+            if 0 <= u and abs(v - u * 0.42) <= 3 + u * 0.22 and u < 40:
+                edge = abs(v - u * 0.42) > 1.5 + u * 0.22 or u > 37
+                px[y][x] = OUTLINE if edge else (YELLOWS[2] if abs(v - u * 0.42) < 1 + u * 0.08 else YELLOWS[1])
     # The big eye.
-    ex, ey = 90.0, 88.0
+    ex, ey = 90.0, 94.0
     for y in range(int(ey - 24), int(ey + 24)):
         for x in range(int(ex - 24), int(ex + 24)):
             if in_ellipse(x, y, ex, ey, 21, 21):
@@ -160,11 +162,11 @@ def draw_fish(px):
     # The mouth.
     for t in range(0, 22):
         x = 56 + t
-        y = 120 + round(0.02 * (t - 2) ** 2)
+        y = 128 - round(0.018 * (t - 2) ** 2)
         for w in range(3):
             px[y + w][x] = OUTLINE
     # Bubbles rising from the mouth.
-    for cx, cy, r in ((40, 112, 6), (28, 90, 4), (36, 70, 3), (22, 60, 2)):
+    for cx, cy, r in ((40, 118, 6), (28, 96, 4), (36, 76, 3), (22, 64, 2)):
         for y in range(int(cy - r - 3), int(cy + r + 3)):
             for x in range(int(cx - r - 3), int(cx + r + 3)):
                 d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
@@ -175,7 +177,7 @@ def draw_fish(px):
 
 
 def draw_name(px):
-    scale = 6
+    scale = 5
     text = "KURPO"
     width = len(text) * 5 * scale + (len(text) - 1) * 8
     x0 = (W - width) // 2
