@@ -1,8 +1,7 @@
-// Temporary: empty routines until the bubbles and the frame are written.
+// Temporary: an empty frame until the drawing is written.
 #include "shell/world.h"
 
 namespace kurpo {
-void Frm_mainO::Shot_Move(int16_t /*index*/) {}
 void Frm_mainO::Screen_Draw() {
   Caption_Draw();
 }
