@@ -1,5 +1,10 @@
 # kurpo-trace: the game's own code run headless and deterministic, printing the world per tick.
-add_executable(kurpo-trace ${CMAKE_CURRENT_LIST_DIR}/kurpo_trace.cpp
-                           ${CMAKE_CURRENT_LIST_DIR}/bmp_writer.cpp)
+# The run itself is a library of its own, so that tests can drive it in their process as well.
+add_library(kurpo_trace_core STATIC ${CMAKE_CURRENT_LIST_DIR}/trace_core.cpp
+                                    ${CMAKE_CURRENT_LIST_DIR}/bmp_writer.cpp)
+target_compile_options(kurpo_trace_core PRIVATE ${KURPO_WARNINGS})
+target_link_libraries(kurpo_trace_core PUBLIC kurpo_game)
+
+add_executable(kurpo-trace ${CMAKE_CURRENT_LIST_DIR}/kurpo_trace.cpp)
 target_compile_options(kurpo-trace PRIVATE ${KURPO_WARNINGS})
-target_link_libraries(kurpo-trace PRIVATE kurpo_game)
+target_link_libraries(kurpo-trace PRIVATE kurpo_trace_core)

@@ -1,0 +1,389 @@
+// The run of kurpo-trace: the game's own world and routines on the headless platform, a scripted
+// keyboard, a seeded generator, and every field of the world printed after every tick.
+#include "tools/trace_core.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+#include "assets/assets.h"
+#include "tools/bmp_writer.h"
+
+namespace kurpo::trace {
+namespace {
+
+constexpr int64_t kMaxTicks = 2147483647;  // a tick count fits a long, like the game's counters
+constexpr int kLastGroup = 74;             // 225 script digits, three to a group
+
+// Parses a whole argument as an unsigned decimal number no greater than max; digits only, so "+1",
+// "-1", " 1" and "1x" are all refused.
+std::optional<uint64_t> ParseUnsigned(std::string_view text, uint64_t max) {
+  if (text.empty()) return std::nullopt;
+  for (const char c : text)
+    if (c < '0' || c > '9') return std::nullopt;
+  uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value > max) return std::nullopt;
+  return value;
+}
+
+uint64_t RequireUnsigned(std::string_view option, std::string_view text, uint64_t min,
+                         uint64_t max) {
+  const std::optional<uint64_t> value = ParseUnsigned(text, max);
+  if (!value || *value < min) {
+    throw UsageError{std::string(option) + " wants a whole number from " + std::to_string(min) +
+                     " to " + std::to_string(max) + ", not '" + std::string(text) + "'"};
+  }
+  return *value;
+}
+
+}  // namespace
+
+Options ParseOptions(int argc, const char* const* argv) {
+  Options options;
+  bool havePlayers = false;
+  std::map<std::string_view, bool> seen;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    const bool repeatable = option == "--frame";
+    const bool takesValue = option == "--players" || option == "--seed" || option == "--ticks" ||
+                            option == "--start-group" || option == "--keys" ||
+                            option == "--frame" || option == "--sheets";
+    if (!takesValue && option != "--draw")
+      throw UsageError{"unknown option '" + std::string(option) + "'"};
+    if (!repeatable && seen[option])
+      throw UsageError{std::string(option) + " is given more than once"};
+    seen[option] = true;
+    if (option == "--draw") {
+      options.draw = true;
+      continue;
+    }
+    if (i + 1 >= argc) throw UsageError{std::string(option) + " needs a value"};
+    const std::string_view value = argv[++i];
+    if (option == "--players") {
+      options.players = int16_t(RequireUnsigned(option, value, 1, 2));
+      havePlayers = true;
+    } else if (option == "--seed") {
+      options.seed = RequireUnsigned(option, value, 0, UINT64_MAX);
+    } else if (option == "--ticks") {
+      options.ticks = int64_t(RequireUnsigned(option, value, 0, kMaxTicks));
+    } else if (option == "--start-group") {
+      options.startGroup = int32_t(RequireUnsigned(option, value, 0, kLastGroup));
+    } else if (option == "--keys") {
+      if (value.empty()) throw UsageError{"--keys needs a file name"};
+      options.keysPath = value;
+    } else if (option == "--sheets") {
+      if (value.empty()) throw UsageError{"--sheets needs a directory"};
+      options.sheetsDir = value;
+    } else {  // --frame TICK:PATH
+      const size_t colon = value.find(':');
+      if (colon == std::string_view::npos || colon + 1 == value.size())
+        throw UsageError{"--frame wants TICK:PATH.bmp, not '" + std::string(value) + "'"};
+      const uint64_t tick = RequireUnsigned("--frame's tick", value.substr(0, colon), 0, kMaxTicks);
+      options.frames.push_back(Frame{int64_t(tick), std::string(value.substr(colon + 1))});
+    }
+  }
+  if (!options.sheetsDir.empty()) return options;
+  if (!havePlayers) throw UsageError{"--players 1 or --players 2 is required"};
+  for (const Frame& frame : options.frames) {
+    if (frame.tick > options.ticks) {
+      throw UsageError{"--frame tick " + std::to_string(frame.tick) + " lies after the last tick " +
+                       std::to_string(options.ticks)};
+    }
+  }
+  return options;
+}
+
+namespace {
+constexpr int kFirstKey = 1;  // virtual-key codes run from 1 to 254
+constexpr int kLastKey = 254;
+
+}  // namespace
+
+KeyScript ReadKeys(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw UsageError{"cannot read the keys file '" + path + "'"};
+  KeyScript script;
+  std::map<int64_t, long> lineOfTick;
+  std::string line;
+  long number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    const std::string where = path + ":" + std::to_string(number) + ": ";
+    std::vector<std::string_view> words;
+    std::string_view rest = std::string_view(line).substr(first);
+    while (!rest.empty()) {
+      const size_t end = rest.find_first_of(" \t");
+      words.push_back(rest.substr(0, end));
+      if (end == std::string_view::npos) break;
+      rest = rest.substr(end);
+      const size_t next = rest.find_first_not_of(" \t");
+      rest = next == std::string_view::npos ? std::string_view() : rest.substr(next);
+    }
+    const std::optional<uint64_t> tick = ParseUnsigned(words[0], kMaxTicks);
+    if (!tick || *tick < 1) {
+      throw UsageError{where + "malformed keys line: the tick '" + std::string(words[0]) +
+                       "' is not a whole number from 1 to " + std::to_string(kMaxTicks)};
+    }
+    if (const auto earlier = lineOfTick.find(int64_t(*tick)); earlier != lineOfTick.end()) {
+      throw UsageError{where + "malformed keys line: tick " + std::to_string(*tick) +
+                       " already has line " + std::to_string(earlier->second)};
+    }
+    lineOfTick[int64_t(*tick)] = number;
+    std::vector<int>& keys = script[int64_t(*tick)];
+    for (size_t w = 1; w < words.size(); ++w) {
+      const std::optional<uint64_t> key = ParseUnsigned(words[w], kLastKey);
+      if (!key || *key < kFirstKey) {
+        throw UsageError{where + "malformed keys line: '" + std::string(words[w]) +
+                         "' is not a virtual-key code from 1 to 254"};
+      }
+      keys.push_back(int(*key));
+    }
+  }
+  if (in.bad()) throw UsageError{"cannot read the keys file '" + path + "'"};
+  return script;
+}
+
+void PrintWorld(Line& out, const Frm_mainO& game) {
+  out.Key("world");
+  out.Raw("{");
+  out.Field("Player", game.Player, true);
+  out.Field("FoamCount", game.FoamCount);
+  out.Field("ScrollX", game.ScrollX);
+  out.Field("PlayersOut", game.PlayersOut);
+  out.Field("EndCount", game.EndCount);
+  out.Field("BossDown", game.BossDown);
+  out.Field("SpawnCount", game.SpawnCount);
+  out.Field("ScriptPos", game.ScriptPos);
+  out.Field("SpawnEvery", game.SpawnEvery);
+  out.Records("Players", game.Players, [&out](const PlayerRec& r) {
+    out.Field("State", r.State, true);
+    out.Field("Lives", r.Lives);
+    out.Field("Shield", r.Shield);
+    out.Field("X", r.X);
+    out.Field("Y", r.Y);
+    out.Field("VX", r.VX);
+    out.Field("VY", r.VY);
+    out.Field("Fire", r.Fire);
+    out.Field("SrcX", r.SrcX);
+    out.Field("SrcY", r.SrcY);
+    out.Field("MaskX", r.MaskX);
+    out.Field("MaskY", r.MaskY);
+    out.Field("W", r.W);
+    out.Field("H", r.H);
+    out.Field("Frame", r.Frame);
+    out.Field("Spread", r.Spread);
+    out.Field("Hold", r.Hold);
+    out.Field("Reach", r.Reach);
+    out.Field("Timer", r.Timer);
+  });
+  out.Records("Shots", game.Shots, [&out](const ShotRec& r) {
+    out.Field("Active", r.Active, true);
+    out.Field("Hold", r.Hold);
+    out.Field("Speed", r.Speed);
+    out.Field("Dir", r.Dir);
+    out.Field("X", r.X);
+    out.Field("Y", r.Y);
+  });
+  out.Records("Enemies", game.Enemies, [&out](const EnemyRec& r) {
+    out.Field("Kind", r.Kind, true);
+    out.Field("State", r.State);
+    out.Field("HP", r.HP);
+    out.Field("X", r.X);
+    out.Field("Y", r.Y);
+    out.Field("SrcX", r.SrcX);
+    out.Field("SrcY", r.SrcY);
+    out.Field("MaskX", r.MaskX);
+    out.Field("MaskY", r.MaskY);
+    out.Field("W", r.W);
+    out.Field("H", r.H);
+    out.Field("Target", r.Target);
+    out.Field("Turn", r.Turn);
+    out.Field("Count", r.Count);
+    out.Field("Aux", r.Aux);
+    out.Field("VDir", r.VDir);
+    out.Field("TrapTime", r.TrapTime);
+  });
+  out.Records("Tails", game.Tails, [&out](const TailRec& r) {
+    out.Field("InUse", r.InUse, true);
+    out.ArrayField("SegState", r.SegState);
+    out.ArrayField("SegX", r.SegX);
+    out.ArrayField("SegY", r.SegY);
+    out.Field("SrcX", r.SrcX);
+    out.Field("SrcY", r.SrcY);
+    out.Field("MaskX", r.MaskX);
+    out.Field("MaskY", r.MaskY);
+    out.Field("W", r.W);
+    out.Field("H", r.H);
+  });
+  out.Records("Foams", game.Foams, [&out](const FoamRec& r) {
+    out.Field("State", r.State, true);
+    out.Field("X", r.X);
+    out.Field("Y", r.Y);
+    out.Field("SrcX", r.SrcX);
+    out.Field("SrcY", r.SrcY);
+    out.Field("MaskX", r.MaskX);
+    out.Field("MaskY", r.MaskY);
+  });
+  out.ArrayField("ShotDX", game.ShotDX);
+  out.ArrayField("ShotDY", game.ShotDY);
+  out.Raw("}");
+}
+
+void PrintDraw(Line& out, const std::vector<DrawOp>& ops) {
+  out.Key("draw");
+  out.Raw("[");
+  bool first = true;
+  for (const DrawOp& op : ops) {
+    if (!first) out.Raw(", ");
+    first = false;
+    out.Raw("[");
+    switch (op.kind) {
+      case DrawOp::Kind::Box:
+        out.String("box");
+        for (int k = 0; k < 4; ++k) {
+          out.Raw(", ");
+          out.Int(op.v[size_t(k)]);
+        }
+        out.Raw(", ");
+        out.Int(op.colour);
+        break;
+      case DrawOp::Kind::Sprite:
+        out.String("sprite");
+        out.Raw(", ");
+        out.String(op.name);
+        for (int k = 0; k < 8; ++k) {
+          out.Raw(", ");
+          out.Int(op.v[size_t(k)]);
+        }
+        break;
+      case DrawOp::Kind::Text:
+        out.String("text");
+        out.Raw(", ");
+        out.String(op.name);
+        out.Raw(", ");
+        out.Int(op.v[0]);
+        out.Raw(", ");
+        out.Int(op.v[1]);
+        out.Raw(", ");
+        out.Number(op.points);
+        out.Raw(", ");
+        out.Int(op.colour);
+        break;
+    }
+    out.Raw("]");
+  }
+  out.Raw("]");
+}
+
+int WriteSheets(const std::string& dir) {
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error) {
+    std::fprintf(stderr, "kurpo-trace: cannot make the directory '%s': %s\n", dir.c_str(),
+                 error.message().c_str());
+    return kExitFailure;
+  }
+  HeadlessPlatform platform;
+  const struct {
+    const char* file;
+    const char* const* xpm;
+  } sheets[] = {{"enemy.bmp", assets::EnemySheet()},
+                {"kurpo.bmp", assets::KurpoSheet()},
+                {"title.bmp", assets::TitlePicture()}};
+  for (const auto& sheet : sheets) {
+    const Image image = platform.DecodeXpm(sheet.xpm);
+    const std::string path = (std::filesystem::path(dir) / sheet.file).string();
+    if (image.width == 0) {
+      std::fprintf(stderr, "kurpo-trace: the picture for %s does not decode\n", sheet.file);
+      return kExitFailure;
+    }
+    if (!WriteBmp24(image, path)) {
+      std::fprintf(stderr, "kurpo-trace: cannot write '%s': %s\n", path.c_str(),
+                   std::strerror(errno));
+      return kExitFailure;
+    }
+  }
+  return 0;
+}
+
+namespace {
+
+bool SaveFrames(const Options& options, int64_t tick, const Image& image) {
+  for (const Frame& frame : options.frames) {
+    if (frame.tick != tick) continue;
+    if (!WriteBmp24(image, frame.path)) {
+      std::fprintf(stderr, "kurpo-trace: cannot write '%s': %s\n", frame.path.c_str(),
+                   std::strerror(errno));
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int Trace(const Options& options, const KeyScript& keys, std::FILE* out,
+          const std::function<void(Frm_mainO&)>& prepare) {
+  HeadlessPlatform platform(options.seed);
+  Frm_mainO game(platform);
+  game.CreateWindow();
+  std::vector<DrawOp> ops;
+  ops.reserve(256);
+  platform.drawLog = &ops;
+
+  // Program start leaves every field 0; the menu's choice, then a new game seeded with the seed.
+  game.Player = options.players;
+  game.Game_Init();
+  game.ScriptPos = 3 * options.startGroup;
+
+  if (prepare) prepare(game);
+
+  Line line;
+  const auto emit = [&](int64_t tick, bool menu) {
+    line.Clear();
+    line.Raw("{");
+    line.Field("tick", tick, true);
+    PrintWorld(line, game);
+    if (options.draw) PrintDraw(line, ops);
+    if (menu) line.Raw(", \"menu\": true");
+    line.Raw("}\n");
+    // Each line goes out whole and at once, so a run that stops on a failed check still shows
+    // every tick before it.
+    std::fwrite(line.Text().data(), 1, line.Text().size(), out);
+    std::fflush(out);
+    return SaveFrames(options, tick, platform.WindowImage(WindowId::Game));
+  };
+
+  if (!emit(0, false)) return kExitFailure;
+  auto nextKeys = keys.begin();
+  for (int64_t tick = 1; tick <= options.ticks; ++tick) {
+    platform.ReleaseAllKeys();
+    while (nextKeys != keys.end() && nextKeys->first < tick)
+      ++nextKeys;
+    if (nextKeys != keys.end() && nextKeys->first == tick) {
+      for (const int key : nextKeys->second)
+        platform.SetKeyHeld(key, true);
+    }
+    ops.clear();
+    bool menu = false;
+    try {
+      game.Game_Tick();
+    } catch (const NoMoreEvents&) {
+      // The captions have run their course and the title menu waits for a choice that no one
+      // will make: the world stands as the game left it.
+      menu = true;
+    }
+    if (!emit(tick, menu)) return kExitFailure;
+    if (menu) return 0;
+  }
+  return 0;
+}
+
+}  // namespace kurpo::trace

@@ -1,0 +1,152 @@
+// The parts of kurpo-trace: its command line, its keyboard script, the JSON line writer and the run
+// itself, apart from main so that tests can drive a run in the same process.
+#pragma once
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/headless_platform.h"
+#include "shell/world.h"
+
+namespace kurpo::trace {
+
+constexpr int kExitUsage = 2;
+constexpr int kExitFailure = 1;
+
+// A bad command line or keys file: the run does not start, nothing goes to stdout.
+struct UsageError {
+  std::string message;
+};
+
+struct Frame {
+  int64_t tick;
+  std::string path;
+};
+
+struct Options {
+  int16_t players = 0;
+  uint64_t seed = 1;
+  int64_t ticks = 100;
+  int32_t startGroup = 0;
+  std::string keysPath;
+  bool draw = false;
+  std::vector<Frame> frames;
+  std::string sheetsDir;  // set: write the sheets and run nothing
+};
+
+// Throws UsageError.
+Options ParseOptions(int argc, const char* const* argv);
+
+// The keyboard of a run: for each tick that has a line, the virtual-key codes held during it.
+using KeyScript = std::map<int64_t, std::vector<int>>;
+
+// Throws UsageError, naming the file and the line.
+KeyScript ReadKeys(const std::string& path);
+
+// A JSON line under construction: separators as the interface shows them, integers in decimal.
+class Line {
+ public:
+  void Clear() { text_.clear(); }
+  const std::string& Text() const { return text_; }
+
+  void Raw(std::string_view s) { text_.append(s); }
+  void Int(int64_t value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    text_.append(buffer, result.ptr);
+  }
+  // A whole number prints as an integer, anything else as the shortest decimal that reads back
+  // as the same double.
+  void Number(double value) {
+    if (value == double(int64_t(value)) && value > -1e15 && value < 1e15) {
+      Int(int64_t(value));
+      return;
+    }
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    text_.append(buffer, result.ptr);
+  }
+  void String(std::string_view s) {
+    text_.push_back('"');
+    for (const char c : s) {
+      const auto u = static_cast<unsigned char>(c);
+      if (c == '"' || c == '\\') {
+        text_.push_back('\\');
+        text_.push_back(c);
+      } else if (c == '\n') {
+        text_.append("\\n");
+      } else if (c == '\t') {
+        text_.append("\\t");
+      } else if (c == '\r') {
+        text_.append("\\r");
+      } else if (u < 0x20 || u == 0x7F) {
+        char buffer[8];
+        std::snprintf(buffer, sizeof buffer, "\\u%04x", u);
+        text_.append(buffer);
+      } else {
+        text_.push_back(c);
+      }
+    }
+    text_.push_back('"');
+  }
+  // "name": value pairs; first says whether a comma goes before.
+  void Key(std::string_view name, bool first = false) {
+    if (!first) text_.append(", ");
+    String(name);
+    text_.append(": ");
+  }
+  void Field(std::string_view name, int64_t value, bool first = false) {
+    Key(name, first);
+    Int(value);
+  }
+  template <typename T, int16_t N, TableName Name>
+  void Array(const Table<T, N, Name>& table) {
+    text_.push_back('[');
+    for (int16_t i = 0; i < N; ++i) {
+      if (i > 0) text_.append(", ");
+      Int(table.slot[i]);
+    }
+    text_.push_back(']');
+  }
+  template <typename T, int16_t N, TableName Name>
+  void ArrayField(std::string_view name, const Table<T, N, Name>& table) {
+    Key(name);
+    Array(table);
+  }
+  // A table of records, each printed by the given function.
+  template <typename T, int16_t N, TableName Name, typename Print>
+  void Records(std::string_view name, const Table<T, N, Name>& table, Print print) {
+    Key(name);
+    text_.push_back('[');
+    for (int16_t i = 0; i < N; ++i) {
+      if (i > 0) text_.append(", ");
+      text_.push_back('{');
+      print(table.slot[i]);
+      text_.push_back('}');
+    }
+    text_.push_back(']');
+  }
+
+ private:
+  std::string text_;
+};
+
+void PrintWorld(Line& out, const Frm_mainO& game);
+void PrintDraw(Line& out, const std::vector<DrawOp>& ops);
+
+// Writes enemy.bmp, kurpo.bmp and title.bmp into dir; the exit status.
+int WriteSheets(const std::string& dir);
+
+// Runs the game as the options say and writes one line per tick to out; the exit status. prepare,
+// when given, gets the world right after the new game (and --start-group) and before tick 0 is
+// printed, so that a test can set up a world that play would take long to reach.
+int Trace(const Options& options, const KeyScript& keys, std::FILE* out,
+          const std::function<void(Frm_mainO&)>& prepare = {});
+
+}  // namespace kurpo::trace
