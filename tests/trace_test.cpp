@@ -1,0 +1,477 @@
+// kurpo-trace: its refusals, the shape and the repeatability of its output, its pictures, the way a
+// run ends when the title menu would come back, and the recorded replays.
+//
+// Replays. Each replay below is a recorded run (players, seed, start group, a keys file in
+// tests/replays/) whose output is pinned in tests/replays/NAME.pin: hashes of the whole output at a
+// few ticks, plus short hashes per tick and per field and block of ticks, so that a failing replay
+// names the first tick whose line differs and the fields that differ around it. To re-pin after a
+// change of behaviour that is meant:
+//
+//   KURPO_TRACE_REPIN=1 ./build/tests/kurpo_tests --gtest_filter='TraceReplay*'
+//
+// and commit the .pin files with a note in the commit message saying which behaviour changed and
+// why. A replay that changes without such a note is a regression.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "assets/assets.h"
+#include "platform/xpm.h"
+#include "tests/trace_digest.h"
+#include "tools/trace_core.h"
+
+namespace kurpo::testing {
+namespace {
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Quote(const std::string& word) {
+  std::string quoted = "'";
+  for (const char c : word)
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::filesystem::path Scratch(const std::string& name) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "kurpo-trace";
+  std::filesystem::create_directories(dir);
+  return dir / name;
+}
+
+// Runs the built tool with these arguments and gathers what it wrote and its exit status.
+ToolRun RunTool(const std::vector<std::string>& args) {
+  const std::filesystem::path errPath = Scratch("stderr.txt");
+  std::string command = Quote(KURPO_TRACE_TOOL);
+  for (const std::string& arg : args)
+    command += " " + Quote(arg);
+  command += " 2>" + Quote(errPath.string());
+  ToolRun run;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[1 << 16];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    run.out.append(buffer, n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream err(errPath);
+  run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+  return run;
+}
+
+std::string WriteFile(const std::string& name, const std::string& text) {
+  const std::filesystem::path path = Scratch(name);
+  std::ofstream(path, std::ios::binary) << text;
+  return path.string();
+}
+
+std::vector<std::string> Lines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  return lines;
+}
+
+// --- Refusals -------------------------------------------------------------------------------
+
+struct Refusal {
+  const char* what;
+  std::vector<std::string> args;
+  const char* keys;     // contents of a keys file given with --keys, or null
+  const char* message;  // part of the one line on stderr
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* os) {
+  *os << refusal.what;
+}
+
+class TraceRefuses : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(TraceRefuses, WithStatusTwoOneLineOnStderrAndNothingOnStdout) {
+  const Refusal& refusal = GetParam();
+  std::vector<std::string> args = refusal.args;
+  if (refusal.keys != nullptr) {
+    args.push_back("--keys");
+    args.push_back(WriteFile("refused.keys", refusal.keys));
+  }
+  const ToolRun run = RunTool(args);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find(refusal.message), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TraceRefuses,
+    ::testing::Values(
+        Refusal{"NoPlayers", {"--ticks", "3"}, nullptr, "--players"},
+        Refusal{"ThreePlayers", {"--players", "3"}, nullptr, "--players"},
+        Refusal{"UnknownOption", {"--players", "1", "--speed", "2"}, nullptr, "unknown option"},
+        Refusal{"MissingValue", {"--players", "1", "--seed"}, nullptr, "--seed needs a value"},
+        Refusal{"SeedBeyond64Bits",
+                {"--players", "1", "--seed", "18446744073709551616"},
+                nullptr,
+                "--seed"},
+        Refusal{"NegativeSeed", {"--players", "1", "--seed", "-1"}, nullptr, "--seed"},
+        Refusal{"NegativeTicks", {"--players", "1", "--ticks", "-5"}, nullptr, "--ticks"},
+        Refusal{"GroupPastTheScript",
+                {"--players", "1", "--start-group", "75"},
+                nullptr,
+                "--start-group"},
+        Refusal{"FrameWithoutPath", {"--players", "1", "--frame", "3"}, nullptr, "--frame"},
+        Refusal{"FrameAfterTheRun",
+                {"--players", "1", "--ticks", "4", "--frame", "5:x.bmp"},
+                nullptr,
+                "--frame"},
+        Refusal{"KeysFileMissing",
+                {"--players", "1", "--keys", "/nonexistent/kurpo.keys"},
+                nullptr,
+                "/nonexistent/kurpo.keys"},
+        // Comments and empty lines count as lines, so the message points where an editor does.
+        Refusal{"KeyNotANumber", {"--players", "1"}, "# test\n\n1 90\n2 90 Z\n", ":4:"},
+        Refusal{"TickZero", {"--players", "1"}, "1 74\n0 90\n", ":2:"},
+        Refusal{"TickTwice", {"--players", "1"}, "5 74\n6\n5 90\n", ":3:"},
+        Refusal{"KeyBeyond254", {"--players", "1"}, "1 255\n", ":1:"},
+        Refusal{"KeyWithSign", {"--players", "1"}, "1 74\n\n\n\n\n7 +90\n", ":6:"}),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.what); });
+
+// --- Output ---------------------------------------------------------------------------------
+
+const std::vector<std::string> kWorldKeys = {"Player",     "FoamCount", "ScrollX",    "PlayersOut",
+                                             "EndCount",   "BossDown",  "SpawnCount", "ScriptPos",
+                                             "SpawnEvery", "Players",   "Shots",      "Enemies",
+                                             "Tails",      "Foams",     "ShotDX",     "ShotDY"};
+
+struct TableShape {
+  const char* name;
+  size_t entries;
+  std::vector<std::string> fields;
+};
+
+const std::vector<TableShape> kTables = {
+    {"Players",
+     3,
+     {"State", "Lives", "Shield", "X", "Y", "VX", "VY", "Fire", "SrcX", "SrcY", "MaskX", "MaskY",
+      "W", "H", "Frame", "Spread", "Hold", "Reach", "Timer"}},
+    {"Shots", 13, {"Active", "Hold", "Speed", "Dir", "X", "Y"}},
+    {"Enemies",
+     11,
+     {"Kind", "State", "HP", "X", "Y", "SrcX", "SrcY", "MaskX", "MaskY", "W", "H", "Target", "Turn",
+      "Count", "Aux", "VDir", "TrapTime"}},
+    {"Tails",
+     11,
+     {"InUse", "SegState", "SegX", "SegY", "SrcX", "SrcY", "MaskX", "MaskY", "W", "H"}},
+    {"Foams", 13, {"State", "X", "Y", "SrcX", "SrcY", "MaskX", "MaskY"}},
+};
+
+bool IntegerArray(const Json& value, size_t size) {
+  if (value.type != Json::Type::Array || value.items.size() != size) return false;
+  for (const Json& item : value.items)
+    if (!item.IsInteger()) return false;
+  return true;
+}
+
+void ExpectWholeWorld(const Json& world) {
+  ASSERT_EQ(world.Keys(), kWorldKeys);
+  for (const char* single : {"Player", "FoamCount", "ScrollX", "PlayersOut", "EndCount", "BossDown",
+                             "SpawnCount", "ScriptPos", "SpawnEvery"})
+    EXPECT_TRUE(world.Find(single)->IsInteger()) << single;
+  EXPECT_TRUE(IntegerArray(*world.Find("ShotDX"), 6));
+  EXPECT_TRUE(IntegerArray(*world.Find("ShotDY"), 6));
+  for (const TableShape& table : kTables) {
+    const Json& entries = *world.Find(table.name);
+    ASSERT_EQ(entries.items.size(), table.entries) << table.name;
+    for (const Json& record : entries.items) {
+      ASSERT_EQ(record.Keys(), table.fields) << table.name;
+      for (const auto& [name, value] : record.members) {
+        const bool segments = name == "SegState" || name == "SegX" || name == "SegY";
+        EXPECT_TRUE(segments ? IntegerArray(value, 6) : value.IsInteger())
+            << table.name << "." << name;
+      }
+    }
+  }
+}
+
+TEST(TraceOutput, EveryLineHoldsTheWholeWorldInTheFixedOrder) {
+  const ToolRun run = RunTool({"--players", "2", "--ticks", "12"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 13u);
+  for (size_t t = 0; t < lines.size(); ++t) {
+    const Json line = JsonReader::Parse(lines[t]);
+    ASSERT_EQ(line.Keys(), (std::vector<std::string>{"tick", "world"})) << "tick " << t;
+    EXPECT_EQ(line.Find("tick")->text, std::to_string(t));
+    ExpectWholeWorld(*line.Find("world"));
+  }
+  // The separators are part of the interface too.
+  EXPECT_EQ(lines[0].rfind("{\"tick\": 0, \"world\": {\"Player\": 2, \"FoamCount\": 45, ", 0), 0u)
+      << lines[0].substr(0, 80);
+}
+
+TEST(TraceOutput, TickZeroIsTheNewGameAndTheStartGroupSetsTheScriptPosition) {
+  const ToolRun run = RunTool({"--players", "1", "--ticks", "0", "--start-group", "63", "--draw"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 1u);
+  const Json line = JsonReader::Parse(lines[0]);
+  ASSERT_EQ(line.Keys(), (std::vector<std::string>{"tick", "world", "draw"}));
+  const Json& world = *line.Find("world");
+  EXPECT_EQ(world.Find("Player")->text, "1");
+  EXPECT_EQ(world.Find("ScriptPos")->text, "189");
+  EXPECT_EQ(world.Find("SpawnEvery")->text, "80");
+  EXPECT_EQ(world.Find("ScrollX")->text, "-1");
+  std::string dx;
+  Canonical(*world.Find("ShotDX"), dx);
+  EXPECT_EQ(dx, "[1,-1,1,1,-1,-1,]");
+  // The new game's only drawing: the whole playfield in the sea colour, packed blue-green-red.
+  std::string draw;
+  Canonical(*line.Find("draw"), draw);
+  EXPECT_EQ(draw, "[[\"box\",0,0,400,300,16219392,],]");
+}
+
+TEST(TraceOutput, TheSameCommandGivesTheSameBytes) {
+  const std::string keys = WriteFile("same.keys", "1 74 90\n2 74\n3 89 90\n9 78 71\n");
+  const std::vector<std::string> args = {"--players", "2",      "--seed", "987654321", "--ticks",
+                                         "300",       "--keys", keys,     "--draw"};
+  const ToolRun first = RunTool(args);
+  const ToolRun second = RunTool(args);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(Lines(first.out).size(), 301u);
+  EXPECT_TRUE(first.out == second.out);
+}
+
+TEST(TraceOutput, KeysAreHeldDuringTheirTickOnly) {
+  // The blow key is polled once per tick into Fire: down on tick 3 alone, then up again.
+  const std::string keys = WriteFile("tick3.keys", "# blow\n3 90\n");
+  const ToolRun idle = RunTool({"--players", "1", "--ticks", "5"});
+  const ToolRun blow = RunTool({"--players", "1", "--ticks", "5", "--keys", keys});
+  ASSERT_EQ(blow.status, 0) << blow.err;
+  const std::vector<std::string> idleLines = Lines(idle.out);
+  const std::vector<std::string> blowLines = Lines(blow.out);
+  ASSERT_EQ(blowLines.size(), 6u);
+  ASSERT_EQ(idleLines.size(), 6u);
+  for (size_t t = 0; t < 3; ++t)
+    EXPECT_EQ(blowLines[t], idleLines[t]) << "tick " << t;
+  const std::string fire[] = {"0", "0", "0", "1", "0", "0"};
+  for (size_t t = 0; t < 6; ++t) {
+    const Json line = JsonReader::Parse(blowLines[t]);
+    EXPECT_EQ(line.Find("world")->Find("Players")->items[0].Find("Fire")->text, fire[t])
+        << "tick " << t;
+  }
+}
+
+// --- The JSON writer ------------------------------------------------------------------------
+
+TEST(TraceLine, FontSizesPrintAsIntegersWhenWholeAndAsShortDecimalsOtherwise) {
+  const struct {
+    double points;
+    const char* text;
+  } cases[] = {{36, "36"}, {16, "16"}, {9.75, "9.75"}, {0.1, "0.1"}, {-2, "-2"}};
+  for (const auto& c : cases) {
+    trace::Line line;
+    line.Number(c.points);
+    EXPECT_EQ(line.Text(), c.text);
+  }
+}
+
+TEST(TraceLine, StringsAreEscapedSoThatTheyReadBack) {
+  const std::string text = "A \"B\" \\ C\n\t\x01 D";
+  trace::Line line;
+  line.String(text);
+  EXPECT_EQ(line.Text(), "\"A \\\"B\\\" \\\\ C\\n\\t\\u0001 D\"");
+  EXPECT_EQ(JsonReader::Parse(line.Text()).text, text);
+}
+
+// --- Pictures -------------------------------------------------------------------------------
+
+// Reads back a 24-bit bottom-up BMP as 0x00RRGGBB pixels; an empty image if it is not one.
+Image ReadBmp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto u32 = [&](size_t at) {
+    uint32_t v = 0;
+    for (int k = 3; k >= 0; --k)
+      v = v << 8 | uint8_t(bytes[at + size_t(k)]);
+    return v;
+  };
+  if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M' || u32(2) != bytes.size() ||
+      uint8_t(bytes[28]) != 24 || u32(30) != 0)
+    return {};
+  Image image(int(u32(18)), int(u32(22)));
+  const size_t row = (size_t(image.width) * 3 + 3) & ~size_t(3);
+  if (u32(10) + row * size_t(image.height) != bytes.size()) return {};
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const size_t at = u32(10) + row * size_t(image.height - 1 - y) + size_t(x) * 3;
+      image.at(x, y) = Rgb(uint8_t(bytes[at + 2]), uint8_t(bytes[at + 1]), uint8_t(bytes[at]));
+    }
+  }
+  return image;
+}
+
+TEST(TracePictures, SheetsAreWrittenPixelForPixelAsDecoded) {
+  const std::filesystem::path dir = Scratch("sheets");
+  std::filesystem::remove_all(dir);
+  const ToolRun run = RunTool({"--sheets", dir.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  const struct {
+    const char* file;
+    const char* const* xpm;
+  } sheets[] = {{"enemy.bmp", assets::EnemySheet()},
+                {"kurpo.bmp", assets::KurpoSheet()},
+                {"title.bmp", assets::TitlePicture()}};
+  for (const auto& sheet : sheets) {
+    const Image decoded = DecodeXpmImage(sheet.xpm);
+    const Image written = ReadBmp(dir / sheet.file);
+    ASSERT_GT(decoded.width, 0) << sheet.file;
+    EXPECT_EQ(written.width, decoded.width) << sheet.file;
+    EXPECT_EQ(written.height, decoded.height) << sheet.file;
+    // The sheets have transparent-looking black and coloured cells alike; all must survive.
+    EXPECT_TRUE(written.pixels == decoded.pixels) << sheet.file;
+  }
+}
+
+TEST(TracePictures, FrameZeroIsTheClearedSeaAndLaterFramesAreSaved) {
+  const std::filesystem::path first = Scratch("frame0.bmp");
+  const std::filesystem::path later = Scratch("frame7.bmp");
+  std::filesystem::remove(first);
+  std::filesystem::remove(later);
+  const ToolRun run = RunTool({"--players", "1", "--ticks", "7", "--frame", "0:" + first.string(),
+                               "--frame", "7:" + later.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Image sea = ReadBmp(first);
+  ASSERT_EQ(sea.width, 400);
+  ASSERT_EQ(sea.height, 300);
+  EXPECT_TRUE(sea.pixels == std::vector<uint32_t>(size_t(400) * 300, Rgb(0, 125, 247)));
+  const Image frame = ReadBmp(later);
+  EXPECT_EQ(frame.width, 400);
+  EXPECT_EQ(frame.height, 300);
+}
+
+// --- Back to the title menu -----------------------------------------------------------------
+
+// Play takes long to reach the end of a game, so these runs start with the ending almost over.
+struct Ending {
+  const char* what;
+  int16_t bossDown;
+  int16_t playersOut;
+  int16_t endCount;  // at the start of the run
+  int64_t menuTick;  // the tick whose captions bring the menu back
+};
+
+void PrintTo(const Ending& ending, std::ostream* os) {
+  *os << ending.what;
+}
+
+class TraceEnding : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(TraceEnding, PrintsTheLastTickWithMenuAndStops) {
+  const Ending& ending = GetParam();
+  trace::Options options;
+  options.players = 1;
+  options.ticks = 50;
+  options.draw = true;
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  const int status = trace::Trace(options, {}, out, [&](Frm_mainO& game) {
+    game.BossDown = ending.bossDown;
+    game.PlayersOut = ending.playersOut;
+    game.EndCount = ending.endCount;
+  });
+  std::string text;
+  std::rewind(out);
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
+    text.append(buffer, n);
+  std::fclose(out);
+  EXPECT_EQ(status, 0);
+  const std::vector<std::string> lines = Lines(text);
+  ASSERT_EQ(lines.size(), size_t(ending.menuTick + 1));
+  for (size_t t = 0; t + 1 < lines.size(); ++t)
+    EXPECT_EQ(JsonReader::Parse(lines[t]).Find("menu"), nullptr) << "tick " << t;
+  const Json last = JsonReader::Parse(lines.back());
+  ASSERT_EQ(last.Keys(), (std::vector<std::string>{"tick", "world", "draw", "menu"}));
+  EXPECT_EQ(last.Find("menu")->text, "true");
+  // The world as the captions left it, before any new game: the count went on to its end.
+  const Json& world = *last.Find("world");
+  EXPECT_EQ(world.Find("EndCount")->text, std::to_string(ending.endCount + ending.menuTick));
+  EXPECT_EQ(world.Find("BossDown")->text, std::to_string(ending.bossDown));
+  EXPECT_EQ(world.Find("PlayersOut")->text, std::to_string(ending.playersOut));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TraceEnding,
+                         ::testing::Values(Ending{"GameOver", 0, 1, 28, 3},
+                                           Ending{"Credits", 1, 0, 55, 5}),
+                         [](const ::testing::TestParamInfo<Ending>& info) {
+                           return std::string(info.param.what);
+                         });
+
+// --- Replays --------------------------------------------------------------------------------
+
+struct Replay {
+  const char* name;  // tests/replays/NAME.keys and NAME.pin
+  int players;
+  uint64_t seed;
+  int startGroup;
+  int ticks;
+  bool draw;
+};
+
+void PrintTo(const Replay& replay, std::ostream* os) {
+  *os << replay.name;
+}
+
+class TraceReplay : public ::testing::TestWithParam<Replay> {};
+
+TEST_P(TraceReplay, MatchesItsPinnedOutput) {
+  const Replay& replay = GetParam();
+  const std::filesystem::path dir = KURPO_REPLAY_DIR;
+  const std::filesystem::path keys = dir / (std::string(replay.name) + ".keys");
+  const std::filesystem::path pin = dir / (std::string(replay.name) + ".pin");
+  std::vector<std::string> args = {"--players",     std::to_string(replay.players),
+                                   "--seed",        std::to_string(replay.seed),
+                                   "--start-group", std::to_string(replay.startGroup),
+                                   "--ticks",       std::to_string(replay.ticks),
+                                   "--keys",        keys.string()};
+  if (replay.draw) args.push_back("--draw");
+  const ToolRun run = RunTool(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  const char* repin = std::getenv("KURPO_TRACE_REPIN");
+  if (repin != nullptr && std::string(repin) == "1") {
+    const int64_t t = replay.ticks;
+    // About twenty blocks whatever the length, so that a pin stays a few kilobytes.
+    const int64_t block = 50 * (1 + t / 1000);
+    const Digest now = Digest::Of(run.out, {0, t / 4, t / 2, 3 * t / 4, t}, block);
+    std::ofstream(pin) << now.Write();
+    const Digest reread = Digest::Read(pin.string());
+    EXPECT_EQ(reread.Compare(now), "") << "re-pinned " << pin << " but it does not read back";
+    return;
+  }
+  const Digest pinned = Digest::Read(pin.string());
+  const Digest now = Digest::Of(run.out, pinned.CheckTicks(), pinned.block);
+  EXPECT_EQ(pinned.Compare(now), "") << "replay " << replay.name << " no longer matches " << pin;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recorded, TraceReplay,
+    ::testing::Values(Replay{"one_fish", 1, 1, 0, 900, true},
+                      Replay{"two_fish", 2, 20261220, 0, 1200, true},
+                      Replay{"boss_group", 1, 777, 63, 600, true},
+                      Replay{"long_drift", 2, 18446744073709551615ull, 20, 2000, false}),
+    [](const ::testing::TestParamInfo<Replay>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kurpo::testing
