@@ -367,8 +367,9 @@ struct Ending {
   const char* what;
   int16_t bossDown;
   int16_t playersOut;
-  int16_t endCount;  // at the start of the run
-  int64_t menuTick;  // the tick whose captions bring the menu back
+  int16_t endCount;     // at the start of the run
+  int64_t menuTick;     // the tick whose captions bring the menu back
+  const char* caption;  // the caption's text output, as printed in the draw list
 };
 
 void PrintTo(const Ending& ending, std::ostream* os) {
@@ -397,6 +398,7 @@ TEST_P(TraceEnding, PrintsTheLastTickWithMenuAndStops) {
     text.append(buffer, n);
   std::fclose(out);
   EXPECT_EQ(status, 0);
+  EXPECT_NE(text.find(ending.caption), std::string::npos) << ending.caption;
   const std::vector<std::string> lines = Lines(text);
   ASSERT_EQ(lines.size(), size_t(ending.menuTick + 1));
   for (size_t t = 0; t + 1 < lines.size(); ++t)
@@ -411,12 +413,12 @@ TEST_P(TraceEnding, PrintsTheLastTickWithMenuAndStops) {
   EXPECT_EQ(world.Find("PlayersOut")->text, std::to_string(ending.playersOut));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TraceEnding,
-                         ::testing::Values(Ending{"GameOver", 0, 1, 28, 3},
-                                           Ending{"Credits", 1, 0, 55, 5}),
-                         [](const ::testing::TestParamInfo<Ending>& info) {
-                           return std::string(info.param.what);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TraceEnding,
+    ::testing::Values(
+        Ending{"GameOver", 0, 1, 28, 3, R"(["text", "GAME OVER", 95, 120, 36, 65535])"},
+        Ending{"Credits", 1, 0, 55, 5, R"(["text", "THANK YOU FOR PLAYING", 90, 120, 16, 65535])"}),
+    [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.what); });
 
 // --- Replays --------------------------------------------------------------------------------
 
