@@ -10,8 +10,10 @@ void FillBox(Image& target, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint
   const int32_t right = std::min<int32_t>(std::max(x1, x2), target.width);
   const int32_t top = std::max<int32_t>(std::min(y1, y2), 0);
   const int32_t bottom = std::min<int32_t>(std::max(y1, y2), target.height);
+  // A box wholly beside the image, or of no width, paints nothing: never form a pointer past it.
+  if (right <= left) return;
   for (int32_t y = top; y < bottom; ++y) {
-    std::fill(&target.at(left, y), &target.at(left, y) + std::max(0, right - left), rgb);
+    std::fill(&target.at(left, y), &target.at(left, y) + (right - left), rgb);
   }
 }
 
