@@ -84,19 +84,21 @@ bool HeadlessPlatform::PollEvent(Event& event) {
   return false;
 }
 
-void HeadlessPlatform::Log(const DrawOp& op, WindowId id) {
-  if (drawLog != nullptr && id == WindowId::Game) drawLog->push_back(op);
+bool HeadlessPlatform::Logging(WindowId id) const {
+  return drawLog != nullptr && id == WindowId::Game;
 }
 
 void HeadlessPlatform::FillBox(WindowId id, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                                uint32_t bgr) {
-  Log(DrawOp{DrawOp::Kind::Box, {}, {x1, y1, x2, y2}, 0, bgr}, id);
+  if (Logging(id)) drawLog->push_back(DrawOp{DrawOp::Kind::Box, {}, {x1, y1, x2, y2}, 0, bgr});
   raster::FillBox(WindowImage(id), x1, y1, x2, y2, RgbFromBgr(bgr));
 }
 
 void HeadlessPlatform::DrawText(WindowId id, std::string_view text, int32_t x, int32_t y,
                                 double points, uint32_t bgr) {
-  Log(DrawOp{DrawOp::Kind::Text, std::string(text), {x, y}, points, bgr}, id);
+  if (Logging(id)) {
+    drawLog->push_back(DrawOp{DrawOp::Kind::Text, std::string(text), {x, y}, points, bgr});
+  }
   text_.Draw(WindowImage(id), text, x, y, points, RgbFromBgr(bgr));
 }
 
@@ -107,7 +109,10 @@ int HeadlessPlatform::TextWidth(std::string_view text, double points) {
 void HeadlessPlatform::MaskedBlit(WindowId id, const Picture& sheet, int32_t x, int32_t y,
                                   int32_t w, int32_t h, int32_t srcX, int32_t srcY, int32_t maskX,
                                   int32_t maskY) {
-  Log(DrawOp{DrawOp::Kind::Sprite, sheet.name, {x, y, w, h, srcX, srcY, maskX, maskY}, 0, 0}, id);
+  if (Logging(id)) {
+    drawLog->push_back(
+        DrawOp{DrawOp::Kind::Sprite, sheet.name, {x, y, w, h, srcX, srcY, maskX, maskY}, 0, 0});
+  }
   raster::MaskedBlit(WindowImage(id), sheet.image, x, y, w, h, srcX, srcY, maskX, maskY);
 }
 

@@ -94,7 +94,8 @@ class HeadlessPlatform : public Platform {
   static size_t Index(WindowId id) { return size_t(id); }
   // A real window system gives key presses and clicks only to a window on the screen.
   bool Deliverable(const Event& event) const;
-  void Log(const DrawOp& op, WindowId id);
+  // Only the game window's drawing is logged, and nothing is built while no log is set.
+  bool Logging(WindowId id) const;
 
   uint64_t seed_;
   SplitMix64 generator_;
