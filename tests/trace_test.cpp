@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "assets/assets.h"
 #include "platform/xpm.h"
 #include "tests/trace_digest.h"
@@ -43,11 +45,24 @@ std::string Quote(const std::string& word) {
   return quoted + "'";
 }
 
+// ctest runs each test as a process of its own, many at once: each gets its own directory.
 std::filesystem::path Scratch(const std::string& name) {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "kurpo-trace";
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / ("kurpo-trace-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   return dir / name;
 }
+
+// Takes the scratch directory away once the process's tests are done.
+class ScratchCleanup : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(Scratch("").parent_path(), ignored);
+  }
+};
+[[maybe_unused]] ::testing::Environment* const kScratchCleanup =
+    ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
 
 // Runs the built tool with these arguments and gathers what it wrote and its exit status.
 ToolRun RunTool(const std::vector<std::string>& args) {
