@@ -1,6 +1,5 @@
 // The game window Frm_mainO and the world it owns: every table and variable of a game, the window's
 // own properties, and the routines of play, which are its methods (defined in shell/, sim/, draw/).
-// House rules for everyone who edits the game: HACKING.md at the root. Read it first.
 #pragma once
 
 #include <cstdint>

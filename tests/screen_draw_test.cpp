@@ -31,9 +31,13 @@ std::string Describe(const DrawOp& op) {
   std::string text = op.kind == DrawOp::Kind::Box      ? "box"
                      : op.kind == DrawOp::Kind::Sprite ? "sprite " + op.name
                                                        : "text " + op.name;
-  for (int32_t v : op.v)
-    text += " " + std::to_string(v);
-  return text + " colour " + std::to_string(op.colour);
+  for (int32_t v : op.v) {
+    text += ' ';
+    text += std::to_string(v);
+  }
+  text += " colour ";
+  text += std::to_string(op.colour);
+  return text;
 }
 
 std::vector<std::string> Describe(const std::vector<DrawOp>& ops) {

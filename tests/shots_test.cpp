@@ -47,7 +47,9 @@ TEST_P(ShotCourseTest, FliesReachPlusOneTicksAndRestsAtItsFurthestPoint) {
   game.Shot_Move(c.player);
   EXPECT_EQ(shot.X, 150 + c.dx) << "an idle slot does not move";
   for (int16_t i = 0; i <= 12; ++i) {
-    if (i != slot) EXPECT_EQ(game.Shots[i].Active, 0) << "slot " << i;
+    if (i != slot) {
+      EXPECT_EQ(game.Shots[i].Active, 0) << "slot " << i;
+    }
   }
 }
 
