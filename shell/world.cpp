@@ -18,6 +18,20 @@ static_assert(kSpawnScript.size() == 225);
 
 }  // namespace
 
+void NewFish(PlayerRec& fish) {
+  fish.State = Swim;
+  fish.Shield = 4;
+  fish.X = 50;
+  fish.Y = 200;
+  fish.VX = 1;
+  fish.VY = 0;
+  fish.Fire = 0;
+  fish.Spread = 0;
+  fish.Hold = 30;
+  fish.Reach = 15;
+  fish.Timer = 0;
+}
+
 Frm_mainO::Frm_mainO(Platform& platform) : platform_(platform) {}
 
 Frm_mainO::~Frm_mainO() = default;
@@ -38,20 +52,9 @@ void Frm_mainO::Game_Init() {
   }
 
   for (int16_t p = 0; p <= 1; ++p) {
-    PlayerRec& fish = Players[p];
-    fish.State = Swim;
-    fish.Lives = 2;
-    fish.Shield = 4;
-    fish.X = 50;
-    fish.Y = 200;
-    fish.VX = 1;
-    fish.VY = 0;
-    fish.Fire = 0;
-    fish.Frame = 0;
-    fish.Spread = 0;
-    fish.Hold = 30;
-    fish.Reach = 15;
-    fish.Timer = 0;
+    NewFish(Players[p]);
+    Players[p].Lives = 2;
+    Players[p].Frame = 0;
   }
 
   platform_.SeedRandomFromClock();

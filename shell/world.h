@@ -68,6 +68,10 @@ struct PlayerRec {
   int16_t Timer;
 };
 
+// A fish as it starts: at (50, 200) facing right, a full shield, one bubble per blow, trap time 30
+// and bubble speed 15. Its lives and animation frame are not the new fish's business.
+void NewFish(PlayerRec& fish);
+
 struct ShotRec {
   int16_t Active;
   int16_t Hold;

@@ -127,17 +127,7 @@ void Frm_mainO::Player_Move(int16_t index) {
           PlayersOut = int16_t(PlayersOut + 1);
         } else {
           // A new fish keeps the lives and the animation frame but loses every power-up.
-          fish.State = Swim;
-          fish.Shield = 4;
-          fish.X = 50;
-          fish.Y = 200;
-          fish.VX = 1;
-          fish.VY = 0;
-          fish.Fire = 0;
-          fish.Spread = 0;
-          fish.Hold = 30;
-          fish.Reach = 15;
-          fish.Timer = 0;
+          NewFish(fish);
         }
       }
       break;
