@@ -135,6 +135,16 @@ line_colour() { # IMAGE LINE -> red, white, blue or none: the colour most of its
   echo "$best"
 }
 
+# fish_right IMAGE: the rightmost column of yellow fish, below the HUD's row of life icons.
+fish_right() {
+  convert "$1" -crop 400x260+0+40 +repage -fill black +opaque '#FFFF00' -trim \
+    -format '%[fx:page.x + w - 1]' info:
+}
+
+# same_image A B: the two screenshots are identical pixel for pixel.
+same_image() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+differ() { ! same_image "$1" "$2"; }
+
 menu_colours() { # IMAGE -> e.g. "red white white"
   echo "$(line_colour "$1" 1) $(line_colour "$1" 2) $(line_colour "$1" 3)"
 }
@@ -267,6 +277,29 @@ if open_menu; then
   check "Enter on line 2 turns it blue during the pause" expect_menu "$MENU" "white blue white" 1
   if GAME=$(find_window 400 300 Kurpo 4); then
     pass "choosing 2PLAYERS GAME shows the game window"
+    # A held key steers the fish; Space freezes the game and lets it go again.
+    xdotool windowfocus --sync "$GAME"
+    sleep 0.2
+    import -window "$GAME" "$WORK/before.png"
+    xdotool keydown j
+    sleep 1
+    xdotool keyup j
+    import -window "$GAME" "$WORK/held.png"
+    from=$(fish_right "$WORK/before.png")
+    to=$(fish_right "$WORK/held.png")
+    echo "     the fish's right edge: $from before holding J for 1 s, $to after"
+    check "holding J swims the fish to the right" test "$to" -ge $((from + 10))
+    press space
+    sleep 0.3
+    import -window "$GAME" "$WORK/paused1.png"
+    sleep 0.5
+    import -window "$GAME" "$WORK/paused2.png"
+    check "Space pauses: nothing moves while the game is paused" \
+      same_image "$WORK/paused1.png" "$WORK/paused2.png"
+    press space
+    sleep 0.5
+    import -window "$GAME" "$WORK/resumed.png"
+    check "Space again resumes the game" differ "$WORK/paused2.png" "$WORK/resumed.png"
     "$CLOSE_WINDOW" "$GAME"
     wait_exit 3
     check "closing the game window ends the program with status 0 (got $EXIT_STATUS)" \
