@@ -25,8 +25,11 @@ void Frm_mainO::CreateWindow() {
 void Frm_mainO::Run() {
   CreateWindow();
   Form_Load();
-  for (;;)
+  // The new game's plain sea is on the screen from the moment the load event has returned.
+  platform_.Repaint(WindowId::Game);
+  for (;;) {
     DoEvents();
+  }
 }
 
 void Frm_mainO::Form_Load() {

@@ -55,6 +55,7 @@ TEST_F(GameFlowTest, TheProgramRunsTheMenuThenTheGameInItsEventLoop) {
   EXPECT_EQ(game.Player, 2);
   EXPECT_EQ(game.Running, True);
   EXPECT_GT(platform.RepaintCount(WindowId::Title), 0);
+  EXPECT_EQ(platform.RepaintCount(WindowId::Game), 1) << "the fresh sea goes on the screen at once";
 }
 
 TEST_F(GameFlowTest, SpaceTogglesThePauseOnlyWhileTheGameWindowIsShown) {
