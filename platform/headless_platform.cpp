@@ -31,12 +31,12 @@ void HeadlessPlatform::QueueRandom(std::vector<double> values) {
   scriptedRandom_.insert(scriptedRandom_.end(), values.begin(), values.end());
 }
 
-void HeadlessPlatform::CreateWindow(WindowId id, const WindowSpec& spec) {
+void HeadlessPlatform::CreateWindow(WindowId id, const WindowStyle& style) {
   Window& window = windows_[Index(id)];
   window.exists = true;
   window.shown = false;
-  window.spec = spec;
-  window.image = Image(spec.width, spec.height);
+  window.style = style;
+  window.image = Image(style.width, style.height);
 }
 
 void HeadlessPlatform::ShowWindow(WindowId id) {

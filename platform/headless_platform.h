@@ -53,14 +53,14 @@ class HeadlessPlatform : public Platform {
 
   // Observation.
   bool WindowExists(WindowId id) const { return windows_[Index(id)].exists; }
-  const WindowSpec& Spec(WindowId id) const { return windows_[Index(id)].spec; }
+  const WindowStyle& Style(WindowId id) const { return windows_[Index(id)].style; }
   int RepaintCount(WindowId id) const { return windows_[Index(id)].repaints; }
   size_t PendingEvents() const { return events_.size(); }
   int seedings = 0;
   int sleptMilliseconds = 0;
 
   // Platform.
-  void CreateWindow(WindowId id, const WindowSpec& spec) override;
+  void CreateWindow(WindowId id, const WindowStyle& style) override;
   void ShowWindow(WindowId id) override;
   void HideWindow(WindowId id) override;
   void DestroyWindow(WindowId id) override;
@@ -88,7 +88,7 @@ class HeadlessPlatform : public Platform {
     bool exists = false;
     bool shown = false;
     int repaints = 0;
-    WindowSpec spec;
+    WindowStyle style;
     Image image;
   };
   static size_t Index(WindowId id) { return size_t(id); }

@@ -12,7 +12,7 @@ namespace kurpo {
 
 enum class WindowId : uint8_t { Game, Title };
 
-struct WindowSpec {
+struct WindowStyle {
   const char* caption = "";
   int width = 0;  // client area
   int height = 0;
@@ -58,7 +58,7 @@ class Platform {
 
   // Windows are created hidden; a window has one persistent image the size of its client area,
   // which it repaints from. Drawing goes into the image and reaches the screen at Repaint.
-  virtual void CreateWindow(WindowId id, const WindowSpec& spec) = 0;
+  virtual void CreateWindow(WindowId id, const WindowStyle& style) = 0;
   virtual void ShowWindow(WindowId id) = 0;
   virtual void HideWindow(WindowId id) = 0;
   virtual void DestroyWindow(WindowId id) = 0;

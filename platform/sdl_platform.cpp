@@ -203,27 +203,27 @@ class SdlPlatform final : public Platform {
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-  void CreateWindow(WindowId id, const WindowSpec& spec) override {
+  void CreateWindow(WindowId id, const WindowStyle& style) override {
     if (slot(id).sdl != nullptr) DestroyWindow(id);
     Window& window = slot(id);
     Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (spec.borderless) flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
-    window.sdl = SDL_CreateWindow(spec.caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  spec.width, spec.height, flags);
+    if (style.borderless) flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+    window.sdl = SDL_CreateWindow(style.caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  style.width, style.height, flags);
     if (window.sdl == nullptr) {
       std::fprintf(stderr, "kurpo: cannot create a window: %s\n", SDL_GetError());
       EndProgram(1);
     }
     window.sdlId = SDL_GetWindowID(window.sdl);
     window.shown = false;
-    window.image = Image(spec.width, spec.height);
+    window.image = Image(style.width, style.height);
     // The surface comes first: the window's X resources are then final when the hints are set.
     if (SDL_GetWindowSurface(window.sdl) == nullptr) {
       std::fprintf(stderr, "kurpo: cannot draw into a window: %s\n", SDL_GetError());
       EndProgram(1);
     }
-    if (!spec.borderless) OfferMoveAndCloseOnly(window.sdl);
-    if (spec.icon != nullptr && spec.icon->width > 0) SetIcon(window.sdl, *spec.icon);
+    if (!style.borderless) OfferMoveAndCloseOnly(window.sdl);
+    if (style.icon != nullptr && style.icon->width > 0) SetIcon(window.sdl, *style.icon);
     if (id == WindowId::Game) StartTimer();
   }
 

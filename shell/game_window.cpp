@@ -12,12 +12,12 @@ void Frm_mainO::CreateWindow() {
   titlePicture_ = platform_.DecodeXpm(assets::TitlePicture());
   icon_ = platform_.DecodeXpm(assets::WindowIcon());
 
-  WindowSpec spec;
-  spec.caption = "Kurpo";
-  spec.width = 400;
-  spec.height = 300;
-  spec.icon = icon_.width > 0 ? &icon_ : nullptr;
-  platform_.CreateWindow(WindowId::Game, spec);
+  WindowStyle style;
+  style.caption = "Kurpo";
+  style.width = 400;
+  style.height = 300;
+  style.icon = icon_.width > 0 ? &icon_ : nullptr;
+  platform_.CreateWindow(WindowId::Game, style);
   // The window's background is the sea until the first game paints it.
   platform_.FillBox(WindowId::Game, 0, 0, 400, 300, SeaColour);
 }

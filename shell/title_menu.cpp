@@ -13,11 +13,11 @@ constexpr uint32_t kPlainBackground = 0x000000;
 
 Frm_Title::Frm_Title(Frm_mainO& game, Platform& platform, const Image& picture)
     : game_(game), platform_(platform), picture_(picture) {
-  WindowSpec spec;
-  spec.width = kMenuWidth;
-  spec.height = kMenuHeight;
-  spec.borderless = true;
-  platform_.CreateWindow(WindowId::Title, spec);
+  WindowStyle style;
+  style.width = kMenuWidth;
+  style.height = kMenuHeight;
+  style.borderless = true;
+  platform_.CreateWindow(WindowId::Title, style);
   Lbl_Player[1] = Label{76, 168, 109, 17, "1PLAYER GAME", RedColour};
   Lbl_Player[2] = Label{76, 188, 109, 17, "2PLAYERS GAME", WhiteColour};
   Lbl_Player[3] = Label{76, 212, 109, 17, "EXIT", WhiteColour};

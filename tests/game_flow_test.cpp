@@ -41,11 +41,11 @@ TEST_F(GameFlowTest, ChoosingOnePlayerStartsAGameAndTheTimerTicks) {
   EXPECT_EQ(game.FoamCount, 45 + 3) << "three ticks after the reset";
   EXPECT_TRUE(platform.IsWindowShown(WindowId::Game));
   EXPECT_FALSE(platform.WindowExists(WindowId::Title));
-  const WindowSpec& spec = platform.Spec(WindowId::Game);
-  EXPECT_STREQ(spec.caption, "Kurpo");
-  EXPECT_EQ(spec.width, 400);
-  EXPECT_EQ(spec.height, 300);
-  EXPECT_FALSE(spec.borderless);
+  const WindowStyle& style = platform.Style(WindowId::Game);
+  EXPECT_STREQ(style.caption, "Kurpo");
+  EXPECT_EQ(style.width, 400);
+  EXPECT_EQ(style.height, 300);
+  EXPECT_FALSE(style.borderless);
 }
 
 TEST_F(GameFlowTest, TheProgramRunsTheMenuThenTheGameInItsEventLoop) {

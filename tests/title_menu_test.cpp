@@ -136,7 +136,7 @@ TEST_F(MenuChoiceTest, MenuOpensWithItsPictureAndTheFirstLineRed) {
   const Image& image = platform.WindowImage(WindowId::Title);
   EXPECT_EQ(image.width, 255);
   EXPECT_EQ(image.height, 239);
-  EXPECT_TRUE(platform.Spec(WindowId::Title).borderless);
+  EXPECT_TRUE(platform.Style(WindowId::Title).borderless);
   EXPECT_EQ(image.at(0, 0), Rgb(10, 20, 30));
   EXPECT_EQ(image.at(254, 238), Rgb(10, 20, 30));
   int red = 0;
