@@ -91,8 +91,9 @@ void Frm_mainO::Dispatch(const Event& event) {
   // What a handler drew reaches the screen once the handler has returned.
   if (event.type == EventType::Timer) {
     if (platform_.IsWindowShown(WindowId::Game)) platform_.Repaint(WindowId::Game);
-  } else if (event.window == WindowId::Title && title_ && !title_->Closed()) {
-    title_->Paint();
+  } else if (event.window == WindowId::Title && menu != nullptr && !menu->Closed()) {
+    // A menu event never frees the menu: that waits until the wait in Form_Load has ended.
+    menu->Paint();
     platform_.Repaint(WindowId::Title);
   }
 }

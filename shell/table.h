@@ -23,6 +23,8 @@ struct Table {
 
   static constexpr int16_t size = Size;
 
+  constexpr bool operator==(const Table&) const = default;
+
   constexpr T& operator[](long index) {
     if (index < 0 || index >= Size) TableIndexFault(Name.text, index, Size);
     return slot[index];

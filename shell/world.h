@@ -66,6 +66,8 @@ struct PlayerRec {
   int16_t Hold;
   int16_t Reach;
   int16_t Timer;
+
+  bool operator==(const PlayerRec&) const = default;
 };
 
 // A fish as it starts: at (50, 200) facing right, a full shield, one bubble per blow, trap time 30
@@ -79,6 +81,8 @@ struct ShotRec {
   int16_t Dir;
   int32_t X;
   int32_t Y;
+
+  bool operator==(const ShotRec&) const = default;
 };
 
 struct EnemyRec {
@@ -99,6 +103,8 @@ struct EnemyRec {
   int16_t Aux;
   int16_t VDir;
   int16_t TrapTime;
+
+  bool operator==(const EnemyRec&) const = default;
 };
 
 struct TailRec {
@@ -112,6 +118,8 @@ struct TailRec {
   int32_t MaskY;
   int32_t W;
   int32_t H;
+
+  bool operator==(const TailRec&) const = default;
 };
 
 struct FoamRec {
@@ -122,6 +130,8 @@ struct FoamRec {
   int32_t SrcY;
   int32_t MaskX;
   int32_t MaskY;
+
+  bool operator==(const FoamRec&) const = default;
 };
 
 class Frm_Title;
@@ -194,7 +204,6 @@ class Frm_mainO {
   // Lets the window system deliver events: waits for one, then handles every pending one.
   void DoEvents();
 
-  Platform& platform() { return platform_; }
   Frm_Title* title() { return title_.get(); }
 
  private:

@@ -8,22 +8,6 @@
 
 namespace kurpo::testing {
 
-// Field by field, since records have padding that a byte comparison would read.
-inline bool SameEnemy(const EnemyRec& a, const EnemyRec& b) {
-  return a.Kind == b.Kind && a.State == b.State && a.HP == b.HP && a.X == b.X && a.Y == b.Y &&
-         a.SrcX == b.SrcX && a.SrcY == b.SrcY && a.MaskX == b.MaskX && a.MaskY == b.MaskY &&
-         a.W == b.W && a.H == b.H && a.Target == b.Target && a.Turn == b.Turn &&
-         a.Count == b.Count && a.Aux == b.Aux && a.VDir == b.VDir && a.TrapTime == b.TrapTime;
-}
-
-inline bool SamePlayer(const PlayerRec& a, const PlayerRec& b) {
-  return a.State == b.State && a.Lives == b.Lives && a.Shield == b.Shield && a.X == b.X &&
-         a.Y == b.Y && a.VX == b.VX && a.VY == b.VY && a.Fire == b.Fire && a.SrcX == b.SrcX &&
-         a.SrcY == b.SrcY && a.MaskX == b.MaskX && a.MaskY == b.MaskY && a.W == b.W && a.H == b.H &&
-         a.Frame == b.Frame && a.Spread == b.Spread && a.Hold == b.Hold && a.Reach == b.Reach &&
-         a.Timer == b.Timer;
-}
-
 class PlayTest : public GameTest {
  protected:
   // A freshly reset world for one or two players, its window created and filled with the sea.

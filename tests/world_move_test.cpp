@@ -105,8 +105,7 @@ TEST_F(WorldMoveTest, PlayerZeroMovesBeforePlayerOneAndOnlyActivePlayersMove) {
   const PlayerRec second = game.Players[1];
   game.World_Move();
   EXPECT_EQ(game.Players[0].Frame, 1);
-  EXPECT_TRUE(SamePlayer(second, game.Players[1]))
-      << "a one-player game never moves the second fish";
+  EXPECT_TRUE(second == game.Players[1]) << "a one-player game never moves the second fish";
 }
 
 TEST_F(WorldMoveTest, AnEnemyWhoseKindHasNoRoutineIsLeftUntouched) {
@@ -117,7 +116,7 @@ TEST_F(WorldMoveTest, AnEnemyWhoseKindHasNoRoutineIsLeftUntouched) {
   const auto before = game.Enemies;
   game.World_Move();
   for (int16_t e = 0; e <= 10; ++e)
-    EXPECT_TRUE(SameEnemy(before[e], game.Enemies[e])) << "slot " << e;
+    EXPECT_TRUE(before[e] == game.Enemies[e]) << "slot " << e;
 }
 
 // --- The rules the kinds share -------------------------------------------------------------------

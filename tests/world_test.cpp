@@ -6,13 +6,10 @@
 namespace kurpo::testing {
 namespace {
 
+// Zero in every field; records compare field by field, never through their padding.
 template <typename T>
-bool AllBytesAre(const T& value, unsigned char byte) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-  for (size_t i = 0; i < sizeof(T); ++i) {
-    if (bytes[i] != byte) return false;
-  }
-  return true;
+bool AllZero(const T& table) {
+  return table == T{};
 }
 
 // Every table filled with one byte, as a game long over might have left them.
@@ -24,13 +21,13 @@ void FillBytes(T& value, unsigned char byte) {
 using WorldTest = GameTest;
 
 TEST_F(WorldTest, EverythingIsZeroAtProgramStart) {
-  EXPECT_TRUE(AllBytesAre(game.Players, 0));
-  EXPECT_TRUE(AllBytesAre(game.Enemies, 0));
-  EXPECT_TRUE(AllBytesAre(game.Tails, 0));
-  EXPECT_TRUE(AllBytesAre(game.Shots, 0));
-  EXPECT_TRUE(AllBytesAre(game.Foams, 0));
-  EXPECT_TRUE(AllBytesAre(game.ShotDX, 0));
-  EXPECT_TRUE(AllBytesAre(game.ShotDY, 0));
+  EXPECT_TRUE(AllZero(game.Players));
+  EXPECT_TRUE(AllZero(game.Enemies));
+  EXPECT_TRUE(AllZero(game.Tails));
+  EXPECT_TRUE(AllZero(game.Shots));
+  EXPECT_TRUE(AllZero(game.Foams));
+  EXPECT_TRUE(AllZero(game.ShotDX));
+  EXPECT_TRUE(AllZero(game.ShotDY));
   EXPECT_EQ(game.Player, 0);
   EXPECT_EQ(game.P_Exe, 0);
   EXPECT_EQ(game.Running, 0);
@@ -88,11 +85,11 @@ TEST_F(WorldTest, NewGameResetsExactlyWhatItNames) {
 
   game.Game_Init();
 
-  EXPECT_EQ(std::memcmp(&players, &game.Players, sizeof players), 0) << "Players";
-  EXPECT_EQ(std::memcmp(&enemies, &game.Enemies, sizeof enemies), 0) << "Enemies";
-  EXPECT_EQ(std::memcmp(&tails, &game.Tails, sizeof tails), 0) << "Tails";
-  EXPECT_EQ(std::memcmp(&shots, &game.Shots, sizeof shots), 0) << "Shots";
-  EXPECT_EQ(std::memcmp(&foams, &game.Foams, sizeof foams), 0) << "Foams";
+  EXPECT_TRUE(players == game.Players) << "Players";
+  EXPECT_TRUE(enemies == game.Enemies) << "Enemies";
+  EXPECT_TRUE(tails == game.Tails) << "Tails";
+  EXPECT_TRUE(shots == game.Shots) << "Shots";
+  EXPECT_TRUE(foams == game.Foams) << "Foams";
   const int16_t dx[6] = {1, -1, 1, 1, -1, -1};
   const int16_t dy[6] = {0, 0, 1, -1, 1, -1};
   for (int k = 0; k < 6; ++k) {
