@@ -184,6 +184,9 @@ class Frm_mainO {
   void Tim_mainO_Timer();
   void Game_Tick();
 
+  // The spawn script: every 80th tick the next group of three kinds takes free enemy slots.
+  void Script_Step();
+
   // World update.
   void World_Move();
   void Foam_Move(int16_t k);
@@ -193,6 +196,20 @@ class Frm_mainO {
   // The rules every trappable kind shares for a trapped and for a kicked enemy.
   void Enemy_Trapped(int16_t e);
   void Enemy_Kicked(int16_t e);
+
+  // The kinds, each moved by its own routine from World_Move's table.
+  void Faller_Move(int16_t e);
+  void Pulser_Move(int16_t e);
+  void Dasher_Move(int16_t e);
+  void Hook_Move(int16_t e);
+  void Lurker_Move(int16_t e);
+  void Pillar_Move(int16_t e);
+  void Chain_Move(int16_t e);
+  void Boss_Move(int16_t e);
+  void Capsule_Move(int16_t e);
+
+  // The contacts between fish and enemies, after the frame: hurt, kick or collect.
+  void Player_Collide();
 
   // Drawing.
   void Screen_Draw();
