@@ -152,4 +152,8 @@ double HeadlessPlatform::Random() {
   return generator_.NextUnit();
 }
 
+void HeadlessPlatform::PlaySounds(SoundSet effects) {
+  if (soundLog != nullptr) soundLog->push_back(effects);
+}
+
 }  // namespace kurpo

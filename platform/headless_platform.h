@@ -1,5 +1,6 @@
 // The platform without a screen, for tests and tools: windows are images in memory, events and held
-// keys are scripted, the generator is seeded by the caller, and every drawing call can be logged.
+// keys are scripted, the generator is seeded by the caller, and every drawing call and every sound
+// asked for can be logged.
 #pragma once
 
 #include <array>
@@ -50,6 +51,8 @@ class HeadlessPlatform : public Platform {
   std::function<void(int milliseconds)> onSleep;
   // Receives every drawing call on the game window while set.
   std::vector<DrawOp>* drawLog = nullptr;
+  // Receives every set of effects the game asked to play, in order, while set.
+  std::vector<SoundSet>* soundLog = nullptr;
 
   // Observation.
   bool WindowExists(WindowId id) const { return windows_[Index(id)].exists; }
@@ -58,6 +61,8 @@ class HeadlessPlatform : public Platform {
   size_t PendingEvents() const { return events_.size(); }
   int seedings = 0;
   int sleptMilliseconds = 0;
+  std::span<const SoundClip> sounds;  // as handed over
+  int silences = 0;
 
   // Platform.
   void CreateWindow(WindowId id, const WindowStyle& style) override;
@@ -82,6 +87,9 @@ class HeadlessPlatform : public Platform {
   [[noreturn]] void EndProgram(int status) override;
   void SeedRandomFromClock() override;
   double Random() override;
+  void LoadSounds(std::span<const SoundClip> clips) override { sounds = clips; }
+  void PlaySounds(SoundSet effects) override;
+  void SilenceSounds() override { ++silences; }
 
  private:
   struct Window {

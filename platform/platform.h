@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "platform/image.h"
@@ -52,6 +53,18 @@ constexpr int Numpad6 = 102;
 constexpr int Numpad8 = 104;
 }  // namespace vk
 
+// A sound effect the game made: mono signed 16-bit samples at kSoundRate per second. The samples
+// belong to the game and stay where they are for the whole run.
+constexpr int kSoundRate = 22050;
+struct SoundClip {
+  const int16_t* samples = nullptr;
+  int32_t count = 0;
+};
+// A set of effects to start together: bit n asks for clip n.
+using SoundSet = uint32_t;
+// Effects heard at once at most; a new one then takes the place of the one that started first.
+constexpr int kSoundVoices = 4;
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -95,6 +108,13 @@ class Platform {
   // The game's one generator of chance: uniform numbers r in [0, 1).
   virtual void SeedRandomFromClock() = 0;
   virtual double Random() = 0;
+
+  // Sound. The effects are handed over once, before the first tick (at most 32 of them); playing
+  // one then costs no allocation. Where there is no sound the game goes on silently.
+  virtual void LoadSounds(std::span<const SoundClip> clips) = 0;
+  virtual void PlaySounds(SoundSet effects) = 0;
+  // Stops whatever is playing.
+  virtual void SilenceSounds() = 0;
 };
 
 }  // namespace kurpo

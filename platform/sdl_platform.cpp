@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "platform/raster.h"
+#include "platform/sdl_audio.h"
 #include "platform/splitmix.h"
 #include "platform/text.h"
 #include "platform/xpm.h"
@@ -196,6 +197,7 @@ class SdlPlatform final : public Platform {
     // Every glyph the game prints is rendered now, so play renders and allocates nothing.
     for (double points : kTextSizes)
       text_.Prepare(points);
+    audio_.Open();
   }
 
   ~SdlPlatform() override { Shutdown(); }
@@ -319,6 +321,10 @@ class SdlPlatform final : public Platform {
 
   double Random() override { return generator_.NextUnit(); }
 
+  void LoadSounds(std::span<const SoundClip> clips) override { audio_.Load(clips); }
+  void PlaySounds(SoundSet effects) override { audio_.Play(effects); }
+  void SilenceSounds() override { audio_.Silence(); }
+
  private:
   struct Window {
     SDL_Window* sdl = nullptr;
@@ -377,6 +383,11 @@ class SdlPlatform final : public Platform {
       case SDL_KEYDOWN: {
         const std::optional<WindowId> window = FromSdl(raw.key.windowID);
         if (!window) return false;
+        // M mutes and unmutes the sound; the game never sees the key.
+        if (*window == WindowId::Game && raw.key.keysym.sym == SDLK_m) {
+          if (raw.key.repeat == 0) audio_.ToggleMute();
+          return false;
+        }
         held_[raw.key.keysym.scancode] = true;
         const int keyCode = VirtualKey(raw.key.keysym);
         if (keyCode == 0) return false;
@@ -472,6 +483,7 @@ class SdlPlatform final : public Platform {
     StopTimer();
     for (size_t i = 0; i < windows_.size(); ++i)
       DestroyWindow(WindowId(i));
+    audio_.Close();
     TTF_Quit();
     IMG_Quit();
     SDL_Quit();
@@ -479,6 +491,7 @@ class SdlPlatform final : public Platform {
 
   std::array<Window, 2> windows_;
   TextRenderer text_;
+  SdlAudio audio_;
   SplitMix64 generator_;
   std::array<bool, SDL_NUM_SCANCODES> held_{};
   Uint32 tickEvent_ = 0;

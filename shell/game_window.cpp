@@ -3,6 +3,7 @@
 #include "assets/assets.h"
 #include "shell/title_menu.h"
 #include "shell/world.h"
+#include "sound/cues.h"
 
 namespace kurpo {
 
@@ -11,6 +12,7 @@ void Frm_mainO::CreateWindow() {
   Pic_kurpo = Picture{"kurpo", platform_.DecodeXpm(assets::KurpoSheet())};
   titlePicture_ = platform_.DecodeXpm(assets::TitlePicture());
   icon_ = platform_.DecodeXpm(assets::WindowIcon());
+  platform_.LoadSounds(sound::Effects());
 
   WindowStyle style;
   style.caption = "Kurpo";
@@ -49,10 +51,17 @@ void Frm_mainO::Form_Load() {
 
 void Frm_mainO::Form_KeyDown(int16_t KeyCode, int16_t /*Shift*/) {
   if (KeyCode == vk::Space) Running = Running == False ? True : False;
+  // A paused game is a quiet one.
+  if (KeyCode == vk::Space && Running == False) platform_.SilenceSounds();
 }
 
+// The sounds of a tick come from what it changed in the world.
 void Frm_mainO::Tim_mainO_Timer() {
-  if (Running == True) Game_Tick();
+  if (Running != True) return;
+  const sound::WorldBefore before = sound::Snapshot(*this);
+  Game_Tick();
+  const SoundSet sounds = sound::TickSounds(before, *this);
+  if (sounds != 0) platform_.PlaySounds(sounds);
 }
 
 // Contacts are resolved after the frame is drawn, so their effects show from the next frame. When

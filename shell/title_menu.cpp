@@ -2,6 +2,7 @@
 #include "shell/title_menu.h"
 
 #include "shell/world.h"
+#include "sound/effects.h"
 
 namespace kurpo {
 
@@ -58,10 +59,12 @@ void Frm_Title::Form_KeyDown(int16_t KeyCode, int16_t /*Shift*/) {
     case vk::Down:
       SelIndex = int16_t(SelIndex + 1);
       if (SelIndex > 3) SelIndex = 1;
+      platform_.PlaySounds(sound::Bit(sound::Effect::MenuMove));
       break;
     case vk::Up:
       SelIndex = int16_t(SelIndex - 1);
       if (SelIndex < 1) SelIndex = 3;
+      platform_.PlaySounds(sound::Bit(sound::Effect::MenuMove));
       break;
     case vk::Return:
       Lbl_Player_Click(SelIndex);
@@ -87,6 +90,8 @@ void Frm_Title::Lbl_Player_Click(int16_t Index) {
   Lbl_Player[SelIndex].ForeColor = WhiteColour;
   Lbl_Player[Index].ForeColor = BlueColour;
   game_.Player = Index;
+  // The choice is heard during the pause.
+  platform_.PlaySounds(sound::Bit(sound::Effect::MenuChoice));
   // The chosen line must be on the screen in blue while the program sleeps.
   Paint();
   platform_.Repaint(WindowId::Title);

@@ -7,9 +7,10 @@ if(X11_FOUND)
   add_test(NAME e2e_game_on_screen
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/game_on_screen.sh
                    $<TARGET_FILE:kurpo> $<TARGET_FILE:kurpo_close_window>)
-  # 77: Xvfb, xdotool or ImageMagick is not installed.
+  # 77: Xvfb, xdotool or ImageMagick is not installed. A test machine has no sound card: SDL's
+  # dummy device stands in for one, or the game would rightly say that it plays silently.
   set_tests_properties(e2e_game_on_screen PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
-                                                     RUN_SERIAL TRUE)
+                                                     RUN_SERIAL TRUE ENVIRONMENT SDL_AUDIODRIVER=dummy)
 else()
   message(STATUS "Xlib not found: the end-to-end test is left out")
 endif()

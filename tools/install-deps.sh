@@ -2,7 +2,7 @@
 # Installs what building, playing and testing Kurpo needs on Debian 12, and nothing that is there already.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fontconfig fonts-dejavu-core libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick)
 
