@@ -14,3 +14,8 @@ if(X11_FOUND)
 else()
   message(STATUS "Xlib not found: the end-to-end test is left out")
 endif()
+
+# The game's sound through SDL's disk audio driver, M and the pause, and the game without a device.
+add_test(NAME e2e_sound COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/sound.sh $<TARGET_FILE:kurpo>)
+# 77: Xvfb, xdotool, sox or ImageMagick is not installed.
+set_tests_properties(e2e_sound PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)

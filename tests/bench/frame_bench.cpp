@@ -8,6 +8,7 @@
 
 #include "platform/headless_platform.h"
 #include "shell/world.h"
+#include "sound/cues.h"
 
 namespace {
 
@@ -140,7 +141,23 @@ void BM_ScreenDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_ScreenDraw);
 
-// The cost of putting the busy moment back, which the three above include.
+// A tick as the timer plays it: the copy of the world before, the tick, and the sounds it calls
+// for.
+void BM_TimerTickWithSounds(benchmark::State& state) {
+  RunTicks(state, [](Frm_mainO& game) { game.Tim_mainO_Timer(); });
+}
+BENCHMARK(BM_TimerTickWithSounds);
+
+// The sounds alone: the copy of the world and the comparison with it, every slot looked at.
+void BM_SoundCues(benchmark::State& state) {
+  RunTicks(state, [](Frm_mainO& game) {
+    const sound::WorldBefore before = sound::Snapshot(game);
+    benchmark::DoNotOptimize(sound::TickSounds(before, game));
+  });
+}
+BENCHMARK(BM_SoundCues);
+
+// The cost of putting the busy moment back, which the others include.
 void BM_RestoreOnly(benchmark::State& state) {
   RunTicks(state, [](Frm_mainO&) {});
 }

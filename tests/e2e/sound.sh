@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# The real game's sound on a virtual X server, through SDL's disk audio driver, which writes what
+# the game plays into a file at the pace of a real device: sound while a fish blows, silence while
+# muted with M, sound again after M, silence while paused; and without an audio device, one line on
+# stderr and a game that plays on. Prints the processor time and memory with sound and without.
+#
+# Usage: sound.sh KURPO
+set -uo pipefail
+
+readonly KURPO=$1
+
+for tool in Xvfb xdotool xwininfo sox import; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed"
+    exit 77
+  fi
+done
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+GAME_PID=""
+FAILURES=0
+
+cleanup() {
+  [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+pass() { echo "ok   - $*"; }
+fail() {
+  echo "FAIL - $*"
+  FAILURES=$((FAILURES + 1))
+}
+check() {
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+XVFB_PID=$!
+for _ in $(seq 100); do
+  [ -s "$WORK/display" ] && break
+  sleep 0.05
+done
+if [ ! -s "$WORK/display" ]; then
+  echo "FAIL - Xvfb did not start:"
+  cat "$WORK/xvfb.log"
+  exit 1
+fi
+export DISPLAY=":$(head -n1 "$WORK/display")"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+readonly AUDIO=$WORK/audio.raw
+
+# find_window WIDTH HEIGHT: the game's shown window of that client size.
+find_window() {
+  local deadline=$((SECONDS + 5)) id w h
+  while [ $SECONDS -lt "$deadline" ]; do
+    for id in $(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
+      w=$(xwininfo -id "$id" | awk '/^ *Width:/ {print $NF}')
+      h=$(xwininfo -id "$id" | awk '/^ *Height:/ {print $NF}')
+      if [ "$w" = "$1" ] && [ "$h" = "$2" ]; then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.05
+  done
+  return 1
+}
+
+# start_game ENV...: starts the game with these variables, chooses 1PLAYER GAME and focuses the game
+# window; sets GAME.
+start_game() {
+  env "$@" "$KURPO" >"$WORK/stdout" 2>"$WORK/stderr" &
+  GAME_PID=$!
+  local menu
+  menu=$(find_window 255 239) || return 1
+  xdotool windowfocus --sync "$menu" key Return
+  GAME=$(find_window 400 300) || return 1
+  xdotool windowfocus --sync "$GAME"
+}
+
+stop_game() {
+  kill -9 "$GAME_PID" 2>/dev/null
+  wait "$GAME_PID" 2>/dev/null
+  GAME_PID=""
+}
+
+mark() { stat -c %s "$AUDIO"; }
+
+# peak FROM TO: the loudest sample the game wrote between two marks, 0 to 1.
+peak() {
+  tail -c +$(($1 + 1)) "$AUDIO" | head -c $(($2 - $1)) |
+    sox -t raw -r 22050 -e signed -b 16 -c 1 - -n stat 2>&1 |
+    awk '/Maximum amplitude/ {max = $3} /Minimum amplitude/ {min = -$3}
+         END {print (max > min ? max : min) + 0}'
+}
+
+loud() { awk -v p="$1" 'BEGIN {exit !(p > 0.05)}'; }
+silent() { awk -v p="$1" 'BEGIN {exit !(p == 0)}'; }
+
+# blow SECONDS: holds the blow key, lets the last effect ring out, and prints the peak meanwhile.
+blow() {
+  local from to
+  from=$(mark)
+  xdotool keydown z
+  sleep "$1"
+  xdotool keyup z
+  sleep 0.6
+  to=$(mark)
+  peak "$from" "$to"
+}
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$GAME_PID/stat"; }
+rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$GAME_PID/status"; }
+
+# measure WHAT: processor time and memory over 3 s of play with a fish blowing all the while.
+measure() {
+  local before
+  before=$(cpu_ticks)
+  xdotool keydown z
+  sleep 3
+  xdotool keyup z
+  echo "     $1: $(($(cpu_ticks) - before)) processor ticks of $(getconf CLK_TCK) per second" \
+    "in 3 s, $(rss_kb) kB resident"
+}
+
+echo "# the disk audio driver: sound, M, pause"
+if start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$AUDIO"; then
+  heard=$(blow 0.5)
+  check "a fish that blows is heard (peak $heard)" loud "$heard"
+
+  xdotool key m
+  sleep 0.3
+  heard=$(blow 2.5)
+  check "after M nothing is heard while the fish blows twice (peak $heard)" silent "$heard"
+
+  xdotool key m
+  sleep 0.3
+  heard=$(blow 0.5)
+  check "M again brings the sound back (peak $heard)" loud "$heard"
+
+  xdotool key space
+  sleep 0.6
+  heard=$(blow 1.5)
+  check "nothing is heard while the game is paused (peak $heard)" silent "$heard"
+  xdotool key space
+  sleep 0.3
+  measure "with sound (disk driver)"
+  stop_game
+else
+  fail "the game starts with the disk audio driver"
+  stop_game
+fi
+
+echo "# no audio device"
+if start_game SDL_AUDIODRIVER=absent-device; then
+  sleep 0.5
+  echo "     stderr: $(cat "$WORK/stderr")"
+  check "without an audio device the game says so in one line" \
+    bash -c "[ \$(wc -l <'$WORK/stderr') = 1 ] && grep -q 'no sound' '$WORK/stderr'"
+  before=$(import -window "$GAME" ppm:- | md5sum)
+  sleep 0.5
+  check "and plays on silently" test "$before" != "$(import -window "$GAME" ppm:- | md5sum)"
+  measure "without sound"
+  stop_game
+else
+  fail "the game starts without an audio device"
+  stop_game
+fi
+
+if [ "$FAILURES" -gt 0 ]; then
+  echo "$FAILURES check(s) failed"
+  exit 1
+fi
+echo "all checks passed"
