@@ -150,7 +150,7 @@ void Play(const Note& note, std::span<float, kMaxSamples> out) {
     float envelope = note.curve == 0 ? 1 : std::pow(1 - x, note.curve);
     envelope *= std::min(1.0F, float(i) / attack);
     envelope *= std::min(1.0F, float(length - i) / release);
-    out[size_t(start + i)] += note.gain * envelope * wave;
+    out[size_t(start) + size_t(i)] += note.gain * envelope * wave;
   }
 }
 
