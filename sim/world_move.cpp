@@ -16,11 +16,11 @@ constexpr std::array<KindMove, 13> kKindMoves = {
     nullptr,  // Faller
     nullptr,  // Pulser
     nullptr,  // Dasher
-    nullptr,  // Hook
-    nullptr,  // Lurker
-    nullptr,  // Chain
-    nullptr,  // Pillar
-    nullptr,  // Boss
+    &Frm_mainO::Hook_Move,
+    &Frm_mainO::Lurker_Move,
+    &Frm_mainO::Chain_Move,
+    &Frm_mainO::Pillar_Move,
+    &Frm_mainO::Boss_Move,
     nullptr,  // SpreadCap
     nullptr,  // ReachCap
     nullptr,  // HoldCap
