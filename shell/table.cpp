@@ -13,8 +13,8 @@ void TableIndexFault(const char* table, long index, long size) {
   std::abort();
 }
 
-void CheckFault(const char* check) {
-  std::fprintf(stderr, "kurpo: failed check: %s\n", check);
+void CheckFault(const char* what) {
+  std::fprintf(stderr, "kurpo: failed check: %s\n", what);
   std::abort();
 }
 

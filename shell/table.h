@@ -16,10 +16,8 @@ struct TableName {
 };
 
 [[noreturn]] void TableIndexFault(const char* table, long index, long size);
-
-// Any other check that the world's invariants make impossible to fail: should it fail after all,
-// the program stops with a message that names the check, instead of going on with broken data.
-[[noreturn]] void CheckFault(const char* check);
+// Any other check that failed: the program stops and says which.
+[[noreturn]] void CheckFault(const char* what);
 
 template <typename T, int16_t Size, TableName Name>
 struct Table {
