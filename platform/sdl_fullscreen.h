@@ -18,6 +18,10 @@ WindowKey ClassifyWindowKey(const SDL_KeyboardEvent& key);
 // scale that fits (1 when even the plain frame does not), centred.
 SDL_Rect ScaledFrame(int screenW, int screenH, int frameW, int frameH);
 
+// Puts the window into fullscreen on the screen it is on, or back to windowW x windowH in the
+// middle of that screen. False if nothing changed.
+bool SetFullscreen(SDL_Window* window, bool on, int windowW, int windowH);
+
 // Paints the target black and puts the frame on it at ScaledFrame, nearest-neighbour. Both
 // surfaces should share one pixel format, so SDL stretches without converting.
 bool PresentScaled(SDL_Surface* frame, SDL_Surface* target);

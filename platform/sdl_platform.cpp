@@ -386,7 +386,7 @@ class SdlPlatform final : public Platform {
   // sees neither key, and its tick and pause go on as they were.
   void ToggleFullscreen(Window& window) {
     const bool on = !window.fullscreen;
-    if (SDL_SetWindowFullscreen(window.sdl, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    if (!SetFullscreen(window.sdl, on, window.image.width, window.image.height)) return;
     window.fullscreen = on;
     UpdatePointer();
     Present(window);
