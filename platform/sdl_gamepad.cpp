@@ -33,8 +33,36 @@ SDL_JoystickID IdOf(SDL_GameController* pad) {
 }  // namespace
 
 SdlGamepads::SdlGamepads() {
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   // Pads already plugged in announce themselves as added devices, like the ones that come later.
   started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+void SdlGamepads::Update(PadScreen screen) {
+  if (!started_) return;
+  SDL_GameControllerUpdate();
+  std::array<SDL_Event, 16> batch;
+  for (;;) {
+    const int got = SDL_PeepEvents(batch.data(), int(batch.size()), SDL_GETEVENT,
+                                   SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERDEVICEREMAPPED);
+    if (got <= 0) break;
+    for (int i = 0; i < got; ++i) {
+      const int keyCode = Handle(batch[size_t(i)], screen);
+      if (keyCode == 0 || pendingCount_ == pending_.size()) continue;
+      pending_[(pendingFirst_ + pendingCount_) % pending_.size()] = KeyDown{keyCode, screen};
+      ++pendingCount_;
+    }
+  }
+}
+
+bool SdlGamepads::TakeKeyDown(int& keyCode, PadScreen& screen) {
+  if (pendingCount_ == 0) return false;
+  const KeyDown& next = pending_[pendingFirst_];
+  keyCode = next.keyCode;
+  screen = next.screen;
+  pendingFirst_ = (pendingFirst_ + 1) % pending_.size();
+  --pendingCount_;
+  return true;
 }
 
 int SdlGamepads::Handle(const SDL_Event& raw, PadScreen screen) {
@@ -96,6 +124,7 @@ void SdlGamepads::Close() {
     slot = nullptr;
   }
   seats_ = PadSeats{};
+  pendingCount_ = 0;
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   started_ = false;
 }

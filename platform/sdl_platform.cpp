@@ -266,6 +266,7 @@ class SdlPlatform final : public Platform {
 
   Event WaitEvent() override {
     Event event;
+    if (PadKeyDown(event)) return event;
     SDL_Event raw;
     for (;;) {
       if (SDL_WaitEvent(&raw) == 0) {
@@ -277,6 +278,7 @@ class SdlPlatform final : public Platform {
   }
 
   bool PollEvent(Event& event) override {
+    if (PadKeyDown(event)) return true;
     SDL_Event raw;
     while (SDL_PollEvent(&raw) != 0) {
       if (Translate(raw, event)) return true;
@@ -407,6 +409,23 @@ class SdlPlatform final : public Platform {
     return *focused == WindowId::Title ? PadScreen::Menu : PadScreen::Game;
   }
 
+  // A key-down that a pad gave at the last tick, for the window that had the focus then.
+  bool PadKeyDown(Event& event) {
+    int keyCode = 0;
+    PadScreen screen = PadScreen::Nowhere;
+    while (pads_.TakeKeyDown(keyCode, screen)) {
+      if (PadEvent(keyCode, screen, event)) return true;
+    }
+    return false;
+  }
+
+  static bool PadEvent(int keyCode, PadScreen screen, Event& event) {
+    if (keyCode == 0 || screen == PadScreen::Nowhere) return false;
+    event = Event{EventType::KeyDown, screen == PadScreen::Menu ? WindowId::Title : WindowId::Game,
+                  keyCode, 0, 0};
+    return true;
+  }
+
   static void SetIcon(SDL_Window* window, const Image& icon) {
     // The image has no alpha; as RGB888 every pixel of the icon is opaque.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -422,16 +441,14 @@ class SdlPlatform final : public Platform {
   bool Translate(const SDL_Event& raw, Event& event) {
     if (raw.type == tickEvent_) {
       tickPending_.store(false);
+      // The pads are read when the tick comes, so its poll of held keys sees them as they are.
+      pads_.Update(PadTarget());
       event = Event{EventType::Timer, WindowId::Game, 0, 0, 0};
       return true;
     }
     if (raw.type >= SDL_CONTROLLERAXISMOTION && raw.type <= SDL_CONTROLLERDEVICEREMAPPED) {
       const PadScreen screen = PadTarget();
-      const int keyCode = pads_.Handle(raw, screen);
-      if (keyCode == 0) return false;
-      event = Event{EventType::KeyDown,
-                    screen == PadScreen::Menu ? WindowId::Title : WindowId::Game, keyCode, 0, 0};
-      return true;
+      return PadEvent(pads_.Handle(raw, screen), screen, event);
     }
     switch (raw.type) {
       case SDL_KEYDOWN: {

@@ -77,14 +77,15 @@ class SdlGamepadTest : public ::testing::Test {
     return pad;
   }
 
-  // Delivers what is pending to the pads, as the event loop does; returns the key-downs given.
+  // Reads the pads, as every tick does; returns the key-downs they gave.
   std::vector<int> Pump(PadScreen screen = PadScreen::Game) {
+    pads->Update(screen);
     std::vector<int> keyDowns;
-    SDL_Event raw;
-    SDL_PumpEvents();
-    while (SDL_PollEvent(&raw) != 0) {
-      const int key = pads->Handle(raw, screen);
-      if (key != 0) keyDowns.push_back(key);
+    int key = 0;
+    PadScreen given = PadScreen::Nowhere;
+    while (pads->TakeKeyDown(key, given)) {
+      EXPECT_EQ(given, screen);
+      keyDowns.push_back(key);
     }
     return keyDowns;
   }
