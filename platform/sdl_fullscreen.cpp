@@ -93,7 +93,14 @@ bool SetFullscreen(SDL_Window* window, bool on, int windowW, int windowH) {
 bool PresentScaled(SDL_Surface* frame, SDL_Surface* target) {
   if (frame == nullptr || target == nullptr) return false;
   SDL_Rect place = ScaledFrame(target->w, target->h, frame->w, frame->h);
-  if (SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0)) != 0) return false;
+  // Only the margins are painted: the frame covers the rest at once.
+  const int below = place.y + place.h;
+  const int right = place.x + place.w;
+  const SDL_Rect margins[] = {{0, 0, target->w, place.y},
+                              {0, below, target->w, target->h - below},
+                              {0, place.y, place.x, place.h},
+                              {right, place.y, target->w - right, place.h}};
+  if (SDL_FillRects(target, margins, 4, SDL_MapRGB(target->format, 0, 0, 0)) != 0) return false;
   // A software stretch between surfaces of one format picks the nearest source pixel.
   return SDL_BlitScaled(frame, nullptr, target, &place) == 0;
 }

@@ -31,8 +31,8 @@ std::vector<uint32_t> Decode(const std::vector<uint8_t>& png, int& w, int& h) {
   h = argb->h;
   std::vector<uint32_t> out;
   for (int y = 0; y < h; ++y) {
-    const auto* row =
-        reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch);
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(argb->pixels) +
+                                                        ptrdiff_t(y) * argb->pitch);
     out.insert(out.end(), row, row + w);
   }
   SDL_FreeSurface(argb);

@@ -8,6 +8,11 @@
 namespace kurpo {
 namespace {
 
+uint32_t* Row(SDL_Surface* surface, int y) {
+  return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                     ptrdiff_t(y) * surface->pitch);
+}
+
 SDL_KeyboardEvent Key(SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
   SDL_KeyboardEvent key;
   SDL_zero(key);
@@ -68,8 +73,7 @@ TEST(Fullscreen, EveryBlockIsOneFramePixel) {
   ASSERT_NE(frame, nullptr) << SDL_GetError();
   uint32_t seed = 12345;
   for (int y = 0; y < frame->h; ++y) {
-    auto* row =
-        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame->pixels) + y * frame->pitch);
+    auto* row = Row(frame, y);
     for (int x = 0; x < frame->w; ++x) {
       seed = seed * 1664525u + 1013904223u;
       row[x] = (seed >> 8) & 0xFFFFFF;
@@ -84,8 +88,7 @@ TEST(Fullscreen, EveryBlockIsOneFramePixel) {
     const int scale = place.w / 400;
     int wrong = 0;
     for (int y = 0; y < h; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(screen->pixels) +
-                                                          y * screen->pitch);
+      const auto* row = Row(screen, y);
       for (int x = 0; x < w; ++x) {
         const bool inside =
             x >= place.x && x < place.x + place.w && y >= place.y && y < place.y + place.h;
@@ -93,8 +96,7 @@ TEST(Fullscreen, EveryBlockIsOneFramePixel) {
         if (inside) {
           const int fx = (x - place.x) / scale;
           const int fy = (y - place.y) / scale;
-          expected = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(frame->pixels) +
-                                                       fy * frame->pitch)[fx];
+          expected = Row(frame, fy)[fx];
         }
         if ((row[x] & 0xFFFFFF) != expected) ++wrong;
       }
