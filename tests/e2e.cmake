@@ -7,12 +7,38 @@ if(X11_FOUND)
   add_test(NAME e2e_game_on_screen
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/game_on_screen.sh
                    $<TARGET_FILE:kurpo> $<TARGET_FILE:kurpo_close_window>)
-  # 77: Xvfb, xdotool or ImageMagick is not installed. A test machine has no sound card: SDL's
-  # dummy device stands in for one, or the game would rightly say that it plays silently.
+  # 77: Xvfb, xdotool or ImageMagick is not installed.
   set_tests_properties(e2e_game_on_screen PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
-                                                     RUN_SERIAL TRUE ENVIRONMENT SDL_AUDIODRIVER=dummy)
+                                                     RUN_SERIAL TRUE)
+
+  # Fullscreen and back, on a bare X server and under a window manager.
+  if(X11_Xfixes_FOUND)
+    add_executable(kurpo_pointer_shown ${CMAKE_CURRENT_SOURCE_DIR}/e2e/pointer_shown.cpp)
+    target_compile_options(kurpo_pointer_shown PRIVATE ${KURPO_WARNINGS})
+    target_link_libraries(kurpo_pointer_shown PRIVATE X11::X11 X11::Xfixes)
+    add_test(NAME e2e_fullscreen
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/fullscreen.sh $<TARGET_FILE:kurpo>
+                     $<TARGET_FILE:kurpo_close_window> $<TARGET_FILE:kurpo_pointer_shown>)
+    set_tests_properties(e2e_fullscreen PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+                                                   RUN_SERIAL TRUE)
+  endif()
+
+  # Virtual gamepads steering the real game: the menu and both players.
+  add_executable(kurpo_with_pads ${CMAKE_CURRENT_SOURCE_DIR}/e2e/game_with_pads.cpp)
+  target_compile_options(kurpo_with_pads PRIVATE ${KURPO_WARNINGS})
+  target_link_libraries(kurpo_with_pads PRIVATE kurpo_game)
+  add_test(NAME e2e_gamepads
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/gamepads.sh $<TARGET_FILE:kurpo_with_pads>)
+  set_tests_properties(e2e_gamepads PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)
+
+  # A test machine has no sound card: SDL's dummy device stands in for one, or the game would
+  # rightly say on stderr that it plays silently, which these tests take for a fault.
+  set_property(TEST e2e_game_on_screen e2e_gamepads APPEND PROPERTY ENVIRONMENT SDL_AUDIODRIVER=dummy)
+  if(TEST e2e_fullscreen)
+    set_property(TEST e2e_fullscreen APPEND PROPERTY ENVIRONMENT SDL_AUDIODRIVER=dummy)
+  endif()
 else()
-  message(STATUS "Xlib not found: the end-to-end test is left out")
+  message(STATUS "Xlib not found: the end-to-end tests are left out")
 endif()
 
 # The game's sound through SDL's disk audio driver, M and the pause, and the game without a device.
