@@ -192,6 +192,7 @@ class SdlPlatform final : public Platform {
  public:
   SdlPlatform() {
     tickEvent_ = SDL_RegisterEvents(1);
+    SDL_AddEventWatch(&SdlPlatform::WatchForClose, this);
     SDL_StopTextInput();
     // Every glyph the game prints is rendered now, so play renders and allocates nothing.
     for (double points : kTextSizes)
@@ -245,6 +246,9 @@ class SdlPlatform final : public Platform {
   void DestroyWindow(WindowId id) override {
     Window& window = slot(id);
     if (id == WindowId::Game) StopTimer();
+    // What the window system still holds for the window, a close request above all, is taken in
+    // while the window can be named: afterwards SDL drops it unseen.
+    if (window.sdl != nullptr) SDL_PumpEvents();
     if (window.sdl != nullptr) SDL_DestroyWindow(window.sdl);
     window.sdl = nullptr;
     window.sdlId = 0;
@@ -275,6 +279,11 @@ class SdlPlatform final : public Platform {
       if (Translate(raw, event)) return true;
     }
     return false;
+  }
+
+  bool CloseRequested() override {
+    SDL_PumpEvents();
+    return closeRequested_.load();
   }
 
   void FillBox(WindowId id, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t bgr) override {
@@ -440,6 +449,15 @@ class SdlPlatform final : public Platform {
     timer_ = 0;
   }
 
+  // Sees every event as it joins the queue, so that a close request is remembered even when its
+  // window goes before the request is taken from the queue.
+  static int WatchForClose(void* self, SDL_Event* event) {
+    const bool close = event->type == SDL_QUIT || (event->type == SDL_WINDOWEVENT &&
+                                                   event->window.event == SDL_WINDOWEVENT_CLOSE);
+    if (close) static_cast<SdlPlatform*>(self)->closeRequested_.store(true);
+    return 1;
+  }
+
   static Uint32 OnTimer(Uint32 /*interval*/, void* self) {
     return static_cast<SdlPlatform*>(self)->TimerFired();
   }
@@ -470,6 +488,7 @@ class SdlPlatform final : public Platform {
     if (shutDown_) return;
     shutDown_ = true;
     StopTimer();
+    SDL_DelEventWatch(&SdlPlatform::WatchForClose, this);
     for (size_t i = 0; i < windows_.size(); ++i)
       DestroyWindow(WindowId(i));
     TTF_Quit();
@@ -484,6 +503,7 @@ class SdlPlatform final : public Platform {
   Uint32 tickEvent_ = 0;
   SDL_TimerID timer_ = 0;
   std::atomic<bool> tickPending_{false};
+  std::atomic<bool> closeRequested_{false};
   uint64_t timerStart_ = 0;  // performance counter at the game window's creation
   uint64_t nextTick_ = 1;    // the timer thread's own: the number of the next tick due
   bool shutDown_ = false;
