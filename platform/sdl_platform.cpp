@@ -232,6 +232,9 @@ class SdlPlatform final : public Platform {
     Window& window = slot(id);
     if (window.sdl == nullptr) return;
     SDL_ShowWindow(window.sdl);
+    // A window manager may map a window without giving it the keyboard; asking it to activate the
+    // window does, so Up, Down, Enter and the play keys work the moment a window appears.
+    SDL_RaiseWindow(window.sdl);
     window.shown = true;
     Present(window);
   }
@@ -571,6 +574,8 @@ bool OpenDisplay() {
 std::unique_ptr<Platform> CreateSdlPlatform() {
   // Software window surfaces: with GPU-backed ones SDL starts a GL stack the game has no use for.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The click that activates a window also reaches it, so one click on a menu line chooses it.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "kurpo: cannot start SDL: %s\n", SDL_GetError());
     return nullptr;
