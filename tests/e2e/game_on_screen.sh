@@ -271,13 +271,16 @@ drag_corner() {
 start_other_window() {
   xev -geometry 200x150+0+0 >/dev/null 2>&1 &
   OTHER_PID=$!
-  local deadline=$((SECONDS + 5))
+  local deadline=$((SECONDS + 10))
   OTHER=""
   while [ -z "$OTHER" ] && [ $SECONDS -lt "$deadline" ]; do
     sleep 0.05
     OTHER=$(xdotool search --onlyvisible --name '^Event Tester$' 2>/dev/null | head -n1)
   done
-  [ -n "$OTHER" ]
+  [ -n "$OTHER" ] && return 0
+  echo "     no window of xev is shown; its windows: $(xdotool search --name '^Event Tester$' | xargs)"
+  kill -0 "$OTHER_PID" 2>/dev/null || echo "     xev has ended"
+  return 1
 }
 
 # focus_other: gives the focus to the other window, as a click on it would.
@@ -501,6 +504,7 @@ if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; the
   cat "$WORK/openbox.log"
 elif ! start_other_window; then
   fail "[$MODE] another program's window opens"
+  cat "$WORK/openbox.log"
 else
   # The frame actions below are tried first on a window that allows them, so that a test that
   # misses the frame cannot pass for a window that holds its size.
