@@ -539,7 +539,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Replay{"boss_group", 1, 777, 63, 600, true},
                       Replay{"long_drift", 2, 18446744073709551615ull, 20, 2000, false},
                       // Ends early: GAME OVER, then the title menu comes back.
-                      Replay{"game_over", 1, 4, 0, 6000, true}),
+                      Replay{"game_over", 1, 4, 0, 6000, true},
+                      // Ends early too: the boss is trapped, kicked and sinks out, the credits
+                      // show and the title menu comes back.
+                      Replay{"boss_down", 2, 7, 63, 3000, true}),
     [](const ::testing::TestParamInfo<Replay>& info) { return std::string(info.param.name); });
 
 }  // namespace
