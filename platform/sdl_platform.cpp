@@ -253,10 +253,12 @@ class SdlPlatform final : public Platform {
   void DestroyWindow(WindowId id) override {
     Window& window = slot(id);
     if (id == WindowId::Game) StopTimer();
-    // What the window system still holds for the window, a close request above all, is taken in
-    // while the window can be named: afterwards SDL drops it unseen.
-    if (window.sdl != nullptr) SDL_PumpEvents();
-    if (window.sdl != nullptr) SDL_DestroyWindow(window.sdl);
+    if (window.sdl != nullptr) {
+      // What the window system still holds for the window, a close request above all, is taken
+      // in while the window can be named: afterwards SDL drops it unseen.
+      SDL_PumpEvents();
+      SDL_DestroyWindow(window.sdl);
+    }
     if (window.frame != nullptr) SDL_FreeSurface(window.frame);
     window.frame = nullptr;
     window.fullscreen = false;
