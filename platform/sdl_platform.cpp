@@ -195,6 +195,7 @@ class SdlPlatform final : public Platform {
  public:
   SdlPlatform() {
     tickEvent_ = SDL_RegisterEvents(1);
+    SDL_AddEventWatch(&SdlPlatform::WatchForClose, this);
     SDL_StopTextInput();
     // Every glyph the game prints is rendered now, so play renders and allocates nothing.
     for (double points : kTextSizes)
@@ -235,6 +236,9 @@ class SdlPlatform final : public Platform {
     Window& window = slot(id);
     if (window.sdl == nullptr) return;
     SDL_ShowWindow(window.sdl);
+    // A window manager may map a window without giving it the keyboard; asking it to activate the
+    // window does, so Up, Down, Enter and the play keys work the moment a window appears.
+    SDL_RaiseWindow(window.sdl);
     window.shown = true;
     UpdatePointer();
     Present(window);
@@ -251,7 +255,12 @@ class SdlPlatform final : public Platform {
   void DestroyWindow(WindowId id) override {
     Window& window = slot(id);
     if (id == WindowId::Game) StopTimer();
-    if (window.sdl != nullptr) SDL_DestroyWindow(window.sdl);
+    if (window.sdl != nullptr) {
+      // What the window system still holds for the window, a close request above all, is taken
+      // in while the window can be named: afterwards SDL drops it unseen.
+      SDL_PumpEvents();
+      SDL_DestroyWindow(window.sdl);
+    }
     if (window.frame != nullptr) SDL_FreeSurface(window.frame);
     window.frame = nullptr;
     window.fullscreen = false;
@@ -286,6 +295,11 @@ class SdlPlatform final : public Platform {
       if (Translate(raw, event)) return true;
     }
     return false;
+  }
+
+  bool CloseRequested() override {
+    SDL_PumpEvents();
+    return closeRequested_.load();
   }
 
   void FillBox(WindowId id, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t bgr) override {
@@ -535,6 +549,15 @@ class SdlPlatform final : public Platform {
     timer_ = 0;
   }
 
+  // Sees every event as it joins the queue, so that a close request is remembered even when its
+  // window goes before the request is taken from the queue.
+  static int WatchForClose(void* self, SDL_Event* event) {
+    const bool close = event->type == SDL_QUIT || (event->type == SDL_WINDOWEVENT &&
+                                                   event->window.event == SDL_WINDOWEVENT_CLOSE);
+    if (close) static_cast<SdlPlatform*>(self)->closeRequested_.store(true);
+    return 1;
+  }
+
   static Uint32 OnTimer(Uint32 /*interval*/, void* self) {
     return static_cast<SdlPlatform*>(self)->TimerFired();
   }
@@ -565,6 +588,7 @@ class SdlPlatform final : public Platform {
     if (shutDown_) return;
     shutDown_ = true;
     StopTimer();
+    SDL_DelEventWatch(&SdlPlatform::WatchForClose, this);
     for (size_t i = 0; i < windows_.size(); ++i)
       DestroyWindow(WindowId(i));
     pads_.Close();
@@ -583,6 +607,7 @@ class SdlPlatform final : public Platform {
   Uint32 tickEvent_ = 0;
   SDL_TimerID timer_ = 0;
   std::atomic<bool> tickPending_{false};
+  std::atomic<bool> closeRequested_{false};
   uint64_t timerStart_ = 0;  // performance counter at the game window's creation
   uint64_t nextTick_ = 1;    // the timer thread's own: the number of the next tick due
   bool shutDown_ = false;
@@ -650,6 +675,8 @@ bool OpenDisplay() {
 std::unique_ptr<Platform> CreateSdlPlatform() {
   // Software window surfaces: with GPU-backed ones SDL starts a GL stack the game has no use for.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The click that activates a window also reaches it, so one click on a menu line chooses it.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "kurpo: cannot start SDL: %s\n", SDL_GetError());
     return nullptr;

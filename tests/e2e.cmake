@@ -7,7 +7,7 @@ if(X11_FOUND)
   add_test(NAME e2e_game_on_screen
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/game_on_screen.sh
                    $<TARGET_FILE:kurpo> $<TARGET_FILE:kurpo_close_window>)
-  # 77: Xvfb, xdotool or ImageMagick is not installed.
+  # 77: a tool it needs (Xvfb, xdotool, ImageMagick, x11-utils, openbox) is not installed.
   set_tests_properties(e2e_game_on_screen PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
                                                      RUN_SERIAL TRUE)
 
