@@ -31,23 +31,29 @@ SoundSet FishSounds(const PlayerRec& was, const PlayerRec& is) {
   } else if (is.Shield < was.Shield) {
     sounds |= Bit(Effect::Hurt);
   }
-  if (was.State == Sink && is.State == Swim) sounds |= Bit(Effect::NewFish);
+  // The new fish may be hurt at once, by an enemy where it starts.
+  if (was.State == Sink && is.State != Sink && is.State != Out) sounds |= Bit(Effect::NewFish);
   return sounds;
 }
 
 SoundSet EnemySounds(const EnemyRec& was, const EnemyRec& is) {
   const bool boss = is.Kind == Boss;
+  const SoundSet trap = Bit(boss ? Effect::BossTrapped : Effect::Trap);
   // The script puts a boss into a free slot and its routine sets it up within the same tick.
   if (boss && was.State == Free && is.State != Free) return Bit(Effect::BossArrives);
-  if (is.State == Trapped && was.State != Trapped) {
-    return Bit(boss ? Effect::BossTrapped : Effect::Trap);
-  }
+  if (is.State == Trapped && was.State != Trapped) return trap;
   if (is.State == Kicked && was.State != Kicked) {
-    return Bit(boss ? Effect::BossKicked : Effect::Kick);
+    // Trapped by a bubble and kicked by a fish in one and the same tick: both are heard.
+    const SoundSet kick = Bit(boss ? Effect::BossKicked : Effect::Kick);
+    return was.State == Trapped ? kick : trap | kick;
   }
-  // A trapped capsule leaves its slot two ways: it floats off the top while it moves (its Y is
-  // then above -32), or a fish collects it at the end of the tick, where it is.
-  if (was.State == Trapped && is.State == Free && is.Y >= -32) return CapsuleSound(is.Kind);
+  // A capsule leaves its slot three ways: it drifts off the left edge or floats off the top while
+  // it moves (it then stands beyond X -32 or Y -32), or a fish collects it at the end of the tick,
+  // where it is, perhaps trapped only in this tick.
+  if (was.State != Free && is.State == Free && is.X >= -32 && is.Y >= -32) {
+    const SoundSet collected = CapsuleSound(is.Kind);
+    return was.State == Trapped || collected == 0 ? collected : trap | collected;
+  }
   return 0;
 }
 

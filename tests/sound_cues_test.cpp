@@ -1,11 +1,14 @@
 // The sounds of play: what a tick changes in the world, and the effects it asks the platform for.
-// The ticks run through the game window's timer event, as in play.
+// The ticks run through the game window's timer event, as in play, also in two recorded games.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "sound/cues.h"
 #include "tests/play_fixture.h"
+#include "tools/trace_core.h"
 
 namespace kurpo::testing {
 namespace {
@@ -99,6 +102,14 @@ TEST_F(SoundCuesTest, ASunkFishBringsANewOneOrNothingOnceThePlayerIsOut) {
   EXPECT_EQ(Tick(), Bit(Effect::NewFish));
   ASSERT_EQ(game.Players[0].State, Swim);
   ASSERT_EQ(game.Players[1].State, Out);
+
+  // A new fish that comes in on an enemy is hurt in its first tick, and still heard coming.
+  NewGame(1);
+  game.Players[0].State = Sink;
+  game.Players[0].Y = 280;
+  StillEnemy(0, 2, 50, 200);
+  EXPECT_EQ(Tick(), Bit(Effect::NewFish));
+  ASSERT_EQ(game.Players[0].State, Hurt);
 }
 
 TEST_F(SoundCuesTest, ATrappedCapsuleCollectedSoundsItsOwnPowerUpNotAKick) {
@@ -115,11 +126,28 @@ TEST_F(SoundCuesTest, ATrappedCapsuleCollectedSoundsItsOwnPowerUpNotAKick) {
   }
 }
 
-TEST_F(SoundCuesTest, ACapsuleThatFloatsOffTheTopIsLostInSilence) {
+TEST_F(SoundCuesTest, ACapsuleLostOffTheTopOrTheLeftEdgeGoesInSilence) {
   NewGame(1);
   PlaceEnemy(2, LifeCap, Trapped, 200, -31, 0).TrapTime = 20;
+  PlaceEnemy(3, ReachCap, 2, -33, 100, 1);
   EXPECT_EQ(Tick(), 0U);
   EXPECT_EQ(game.Enemies[2].State, Free);
+  EXPECT_EQ(game.Enemies[3].State, Free);
+}
+
+TEST_F(SoundCuesTest, TrappedAndTakenInOneTickIsHeardAsBoth) {
+  // The bubble's first step reaches the enemy that the fish touches too.
+  NewGame(1);
+  HoldKeys({vk::Z});
+  PlaceEnemy(0, SpreadCap, 2, 60, 200, 1);
+  EXPECT_EQ(Tick(), Bit(Effect::Blow) | Bit(Effect::Trap) | Bit(Effect::SpreadCap));
+  EXPECT_EQ(game.Enemies[0].State, Free);
+
+  NewGame(1);
+  HoldKeys({vk::Z});
+  PlaceEnemy(0, Faller, 2, 60, 200, 1);
+  EXPECT_EQ(Tick(), Bit(Effect::Blow) | Bit(Effect::Trap) | Bit(Effect::Kick));
+  EXPECT_EQ(game.Enemies[0].State, Kicked);
 }
 
 TEST_F(SoundCuesTest, TrapsAndKicksOfEnemiesAndOfTheBoss) {
@@ -217,6 +245,80 @@ TEST_F(SoundCuesTest, TheMenuSoundsItsMovesAndItsChoice) {
   game.Form_Load();
   EXPECT_EQ(log, (std::vector<SoundSet>{Bit(Effect::MenuMove), Bit(Effect::MenuMove),
                                         Bit(Effect::MenuChoice)}));
+}
+
+}  // namespace
+}  // namespace kurpo::testing
+
+namespace kurpo::testing {
+namespace {
+
+// A recorded game played through the timer event; the effects of each tick that asked for any.
+struct Heard {
+  std::vector<SoundSet> sets;
+
+  int Count(Effect effect) const {
+    return int(std::count_if(sets.begin(), sets.end(),
+                             [&](SoundSet s) { return (s & sound::Bit(effect)) != 0; }));
+  }
+  // Where an effect is first heard, counted in ticks that asked for something; -1 if never.
+  long First(Effect effect) const {
+    const auto it = std::find_if(sets.begin(), sets.end(),
+                                 [&](SoundSet s) { return (s & sound::Bit(effect)) != 0; });
+    return it == sets.end() ? -1 : it - sets.begin();
+  }
+};
+
+Heard PlayReplay(const char* name, int16_t players, uint64_t seed, int32_t startGroup,
+                 int64_t ticks) {
+  HeadlessPlatform platform(seed);
+  Frm_mainO game(platform);
+  game.CreateWindow();
+  Heard heard;
+  platform.soundLog = &heard.sets;
+  game.Player = players;
+  game.Game_Init();
+  game.ScriptPos = 3 * startGroup;
+  game.Running = True;
+  const trace::KeyScript keys =
+      trace::ReadKeys(std::string(KURPO_REPLAY_DIR) + "/" + name + ".keys");
+  for (int64_t tick = 1; tick <= ticks; ++tick) {
+    platform.ReleaseAllKeys();
+    const auto held = keys.find(tick);
+    if (held != keys.end()) {
+      for (const int key : held->second)
+        platform.SetKeyHeld(key, true);
+    }
+    try {
+      game.Tim_mainO_Timer();
+    } catch (const NoMoreEvents&) {
+      break;  // the title menu is back
+    }
+  }
+  return heard;
+}
+
+TEST(SoundInPlayTest, AGameLostIsHeardFishByFishToGameOver) {
+  const Heard heard = PlayReplay("game_over", 1, 4, 0, 6000);
+  EXPECT_EQ(heard.Count(Effect::Sinking), 3);
+  EXPECT_EQ(heard.Count(Effect::NewFish), 2);
+  EXPECT_GT(heard.Count(Effect::Hurt), 0);
+  EXPECT_EQ(heard.Count(Effect::GameOver), 1);
+  EXPECT_EQ(heard.Count(Effect::Credits), 0);
+  EXPECT_GT(heard.First(Effect::GameOver), heard.First(Effect::Sinking));
+}
+
+TEST(SoundInPlayTest, TheBossIsHeardArrivingTrappedKickedAndTheCreditsFollow) {
+  const Heard heard = PlayReplay("boss_down", 2, 7, 63, 3000);
+  EXPECT_EQ(heard.Count(Effect::BossArrives), 1);
+  EXPECT_GT(heard.Count(Effect::Blow), 0);
+  EXPECT_GT(heard.Count(Effect::BossTrapped), 0);
+  EXPECT_EQ(heard.Count(Effect::BossKicked), 1);
+  EXPECT_EQ(heard.Count(Effect::Credits), 1);
+  EXPECT_EQ(heard.Count(Effect::GameOver), 0);
+  EXPECT_LT(heard.First(Effect::BossArrives), heard.First(Effect::BossTrapped));
+  EXPECT_LT(heard.First(Effect::BossTrapped), heard.First(Effect::BossKicked));
+  EXPECT_LT(heard.First(Effect::BossKicked), heard.First(Effect::Credits));
 }
 
 }  // namespace
