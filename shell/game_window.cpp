@@ -55,10 +55,14 @@ void Frm_mainO::Tim_mainO_Timer() {
   if (Running == True) Game_Tick();
 }
 
-// Spawning and the contacts between fish and enemies join the tick when they are written.
+// Contacts are resolved after the frame is drawn, so their effects show from the next frame. When
+// a caption has run its course, Screen_Draw brings the menu back and a new game may start inside
+// this tick: the contacts then find the freshly reset world and change nothing.
 void Frm_mainO::Game_Tick() {
+  Script_Step();
   World_Move();
   Screen_Draw();
+  Player_Collide();
 }
 
 void Frm_mainO::DoEvents() {

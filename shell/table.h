@@ -16,6 +16,8 @@ struct TableName {
 };
 
 [[noreturn]] void TableIndexFault(const char* table, long index, long size);
+// Any other check that failed: the program stops and says which.
+[[noreturn]] void CheckFault(const char* what);
 
 template <typename T, int16_t Size, TableName Name>
 struct Table {

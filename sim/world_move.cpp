@@ -12,19 +12,19 @@ namespace {
 // A kind's routine joins by taking its line here.
 using KindMove = void (Frm_mainO::*)(int16_t);
 constexpr std::array<KindMove, 13> kKindMoves = {
-    nullptr,  // 0: no kind
-    nullptr,  // Faller
-    nullptr,  // Pulser
-    nullptr,  // Dasher
-    nullptr,  // Hook
-    nullptr,  // Lurker
-    nullptr,  // Chain
-    nullptr,  // Pillar
-    nullptr,  // Boss
-    nullptr,  // SpreadCap
-    nullptr,  // ReachCap
-    nullptr,  // HoldCap
-    nullptr,  // LifeCap
+    nullptr,                   // 0: no kind
+    &Frm_mainO::Faller_Move,   // Faller
+    &Frm_mainO::Pulser_Move,   // Pulser
+    &Frm_mainO::Dasher_Move,   // Dasher
+    nullptr,                   // Hook
+    nullptr,                   // Lurker
+    nullptr,                   // Chain
+    nullptr,                   // Pillar
+    nullptr,                   // Boss
+    &Frm_mainO::Capsule_Move,  // SpreadCap
+    &Frm_mainO::Capsule_Move,  // ReachCap
+    &Frm_mainO::Capsule_Move,  // HoldCap
+    &Frm_mainO::Capsule_Move,  // LifeCap
 };
 
 constexpr int16_t kFoamEvery = 50;

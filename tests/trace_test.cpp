@@ -487,7 +487,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Replay{"one_fish", 1, 1, 0, 900, true},
                       Replay{"two_fish", 2, 20261220, 0, 1200, true},
                       Replay{"boss_group", 1, 777, 63, 600, true},
-                      Replay{"long_drift", 2, 18446744073709551615ull, 20, 2000, false}),
+                      Replay{"long_drift", 2, 18446744073709551615ull, 20, 2000, false},
+                      // Ends early: GAME OVER, then the title menu comes back.
+                      Replay{"game_over", 1, 4, 0, 6000, true}),
     [](const ::testing::TestParamInfo<Replay>& info) { return std::string(info.param.name); });
 
 }  // namespace
