@@ -30,5 +30,8 @@ gtest_discover_tests(kurpo_no_allocation_test DISCOVERY_TIMEOUT 60)
 if(CMAKE_CXX_FLAGS MATCHES "sanitize=address")
   add_executable(kurpo_leak_probe ${CMAKE_CURRENT_SOURCE_DIR}/soak/leak_probe.cpp)
   add_test(NAME leak_checker_runs COMMAND kurpo_leak_probe)
-  set_tests_properties(leak_checker_runs PROPERTIES WILL_FAIL TRUE LABELS soak)
+  # The checker's report is what passes; it ends the probe with its own status, not an abort.
+  set_tests_properties(leak_checker_runs PROPERTIES
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+    PASS_REGULAR_EXPRESSION "LeakSanitizer: detected memory leaks" LABELS soak)
 endif()
