@@ -80,7 +80,17 @@ bool HeadlessPlatform::PollEvent(Event& event) {
     event = events_.front();
     events_.pop_front();
     if (Deliverable(event)) return true;
+    closeDropped_ = closeDropped_ || event.type == EventType::Close;
   }
+  return false;
+}
+
+// The script is the window system's queue: a close waiting in it counts, whichever window it names,
+// and so does one that was passed over because its window had gone.
+bool HeadlessPlatform::CloseRequested() {
+  if (closeDropped_) return true;
+  for (const Event& event : events_)
+    if (event.type == EventType::Close) return true;
   return false;
 }
 

@@ -69,6 +69,7 @@ class HeadlessPlatform : public Platform {
   void Repaint(WindowId id) override { ++windows_[Index(id)].repaints; }
   Event WaitEvent() override;
   bool PollEvent(Event& event) override;
+  bool CloseRequested() override;
   void FillBox(WindowId id, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t bgr) override;
   void DrawText(WindowId id, std::string_view text, int32_t x, int32_t y, double points,
                 uint32_t bgr) override;
@@ -101,6 +102,7 @@ class HeadlessPlatform : public Platform {
   SplitMix64 generator_;
   std::deque<double> scriptedRandom_;
   std::deque<Event> events_;
+  bool closeDropped_ = false;  // a close came for a window that had gone
   std::array<bool, 256> held_{};
   std::array<Window, 2> windows_;
   TextRenderer text_;

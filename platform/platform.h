@@ -70,6 +70,9 @@ class Platform {
   virtual Event WaitEvent() = 0;
   // Takes an event that is already pending; false when there is none.
   virtual bool PollEvent(Event& event) = 0;
+  // True once the user has asked to close one of the program's windows, also one that has gone
+  // since the request came; the request itself stays queued for the event loop.
+  virtual bool CloseRequested() = 0;
 
   // Drawing on a window's image. Colours are packed 0x00BBGGRR.
   virtual void FillBox(WindowId id, int32_t x1, int32_t y1, int32_t x2, int32_t y2,

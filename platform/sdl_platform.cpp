@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,8 @@
 #include <optional>
 
 #include "platform/raster.h"
+#include "platform/sdl_fullscreen.h"
+#include "platform/sdl_gamepad.h"
 #include "platform/sdl_timer.h"
 #include "platform/splitmix.h"
 #include "platform/text.h"
@@ -188,6 +191,7 @@ class SdlPlatform final : public Platform {
  public:
   SdlPlatform() {
     tickEvent_ = SDL_RegisterEvents(1);
+    SDL_AddEventWatch(&SdlPlatform::WatchForClose, this);
     SDL_StopTextInput();
     // Every glyph the game prints is rendered now, so play renders and allocates nothing.
     for (double points : kTextSizes)
@@ -227,7 +231,11 @@ class SdlPlatform final : public Platform {
     Window& window = slot(id);
     if (window.sdl == nullptr) return;
     SDL_ShowWindow(window.sdl);
+    // A window manager may map a window without giving it the keyboard; asking it to activate the
+    // window does, so Up, Down, Enter and the play keys work the moment a window appears.
+    SDL_RaiseWindow(window.sdl);
     window.shown = true;
+    UpdatePointer();
     Present(window);
   }
 
@@ -236,12 +244,21 @@ class SdlPlatform final : public Platform {
     if (window.sdl == nullptr) return;
     SDL_HideWindow(window.sdl);
     window.shown = false;
+    UpdatePointer();
   }
 
   void DestroyWindow(WindowId id) override {
     Window& window = slot(id);
     if (id == WindowId::Game) StopTimer();
-    if (window.sdl != nullptr) SDL_DestroyWindow(window.sdl);
+    if (window.sdl != nullptr) {
+      // What the window system still holds for the window, a close request above all, is taken
+      // in while the window can be named: afterwards SDL drops it unseen.
+      SDL_PumpEvents();
+      SDL_DestroyWindow(window.sdl);
+    }
+    if (window.frame != nullptr) SDL_FreeSurface(window.frame);
+    window.frame = nullptr;
+    window.fullscreen = false;
     window.sdl = nullptr;
     window.sdlId = 0;
     window.shown = false;
@@ -255,6 +272,7 @@ class SdlPlatform final : public Platform {
 
   Event WaitEvent() override {
     Event event;
+    if (PadKeyDown(event)) return event;
     SDL_Event raw;
     for (;;) {
       if (SDL_WaitEvent(&raw) == 0) {
@@ -266,11 +284,17 @@ class SdlPlatform final : public Platform {
   }
 
   bool PollEvent(Event& event) override {
+    if (PadKeyDown(event)) return true;
     SDL_Event raw;
     while (SDL_PollEvent(&raw) != 0) {
       if (Translate(raw, event)) return true;
     }
     return false;
+  }
+
+  bool CloseRequested() override {
+    SDL_PumpEvents();
+    return closeRequested_.load();
   }
 
   void FillBox(WindowId id, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t bgr) override {
@@ -297,7 +321,8 @@ class SdlPlatform final : public Platform {
 
   bool KeyHeld(int keyCode) override {
     const SDL_Scancode scancode = HeldScancode(keyCode);
-    return scancode != SDL_SCANCODE_UNKNOWN && held_[scancode];
+    // A key is held when the keyboard or a gamepad holds it: both count in the same poll.
+    return (scancode != SDL_SCANCODE_UNKNOWN && held_[scancode]) || pads_.Holds(keyCode);
   }
 
   void Sleep(int milliseconds) override { SDL_Delay(Uint32(std::max(0, milliseconds))); }
@@ -320,7 +345,9 @@ class SdlPlatform final : public Platform {
     SDL_Window* sdl = nullptr;
     Uint32 sdlId = 0;
     bool shown = false;
+    bool fullscreen = false;
     Image image;
+    SDL_Surface* frame = nullptr;  // the image seen as a surface, to be blown up in fullscreen
   };
 
   Window& slot(WindowId id) { return windows_[size_t(id)]; }
@@ -339,6 +366,10 @@ class SdlPlatform final : public Platform {
     if (window.sdl == nullptr) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window.sdl);
     if (surface == nullptr) return;
+    if (surface->w != window.image.width || surface->h != window.image.height) {
+      PresentLarger(window, surface);
+      return;
+    }
     const int width = std::min(surface->w, window.image.width);
     const int height = std::min(surface->h, window.image.height);
     if (width <= 0 || height <= 0) return;
@@ -349,6 +380,61 @@ class SdlPlatform final : public Platform {
                       surface->pixels, surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(window.sdl);
+  }
+
+  // A window larger than its image (fullscreen) shows the image at a whole-number scale on black.
+  static void PresentLarger(Window& window, SDL_Surface* surface) {
+    if (window.frame == nullptr) {
+      window.frame = SDL_CreateRGBSurfaceWithFormatFrom(
+          window.image.pixels.data(), window.image.width, window.image.height, 32,
+          window.image.width * int(sizeof(uint32_t)), SDL_PIXELFORMAT_RGB888);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const bool drawn = PresentScaled(window.frame, surface);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (drawn) SDL_UpdateWindowSurface(window.sdl);
+  }
+
+  // F11 and Alt+Enter: the game window fills its screen, or goes back to its own size. The game
+  // sees neither key, and its tick and pause go on as they were.
+  void ToggleFullscreen(Window& window) {
+    const bool on = !window.fullscreen;
+    if (!SetFullscreen(window.sdl, on, window.image.width, window.image.height)) return;
+    window.fullscreen = on;
+    UpdatePointer();
+    Present(window);
+  }
+
+  // The pointer has nothing to do over a fullscreen game; the menu needs it for its clicks.
+  void UpdatePointer() {
+    const Window& game = slot(WindowId::Game);
+    SDL_ShowCursor(game.shown && game.fullscreen ? SDL_DISABLE : SDL_ENABLE);
+  }
+
+  // Where a pad's key-down goes: the window with the keyboard focus, as for keys.
+  PadScreen PadTarget() const {
+    const std::optional<WindowId> focused = SDL_GetKeyboardFocus() != nullptr
+                                                ? FromSdl(SDL_GetWindowID(SDL_GetKeyboardFocus()))
+                                                : std::nullopt;
+    if (!focused) return PadScreen::Nowhere;
+    return *focused == WindowId::Title ? PadScreen::Menu : PadScreen::Game;
+  }
+
+  // A key-down that a pad gave at the last tick, for the window that had the focus then.
+  bool PadKeyDown(Event& event) {
+    int keyCode = 0;
+    PadScreen screen = PadScreen::Nowhere;
+    while (pads_.TakeKeyDown(keyCode, screen)) {
+      if (PadEvent(keyCode, screen, event)) return true;
+    }
+    return false;
+  }
+
+  static bool PadEvent(int keyCode, PadScreen screen, Event& event) {
+    if (keyCode == 0 || screen == PadScreen::Nowhere) return false;
+    event = Event{EventType::KeyDown, screen == PadScreen::Menu ? WindowId::Title : WindowId::Game,
+                  keyCode, 0, 0};
+    return true;
   }
 
   static void SetIcon(SDL_Window* window, const Image& icon) {
@@ -366,13 +452,24 @@ class SdlPlatform final : public Platform {
   bool Translate(const SDL_Event& raw, Event& event) {
     if (raw.type == tickEvent_) {
       timer_.Taken();
+      // The pads are read when the tick comes, so its poll of held keys sees them as they are.
+      pads_.Update(PadTarget());
       event = Event{EventType::Timer, WindowId::Game, 0, 0, 0};
       return true;
+    }
+    if (raw.type >= SDL_CONTROLLERAXISMOTION && raw.type <= SDL_CONTROLLERDEVICEREMAPPED) {
+      const PadScreen screen = PadTarget();
+      return PadEvent(pads_.Handle(raw, screen), screen, event);
     }
     switch (raw.type) {
       case SDL_KEYDOWN: {
         const std::optional<WindowId> window = FromSdl(raw.key.windowID);
         if (!window) return false;
+        if (*window == WindowId::Game) {
+          const WindowKey key = ClassifyWindowKey(raw.key);
+          if (key == WindowKey::ToggleFullscreen) ToggleFullscreen(slot(*window));
+          if (key != WindowKey::Game) return false;
+        }
         held_[raw.key.keysym.scancode] = true;
         const int keyCode = VirtualKey(raw.key.keysym);
         if (keyCode == 0) return false;
@@ -397,12 +494,14 @@ class SdlPlatform final : public Platform {
             return true;
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
             Present(slot(*window));
             return false;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             // Keys released while another window has the focus send nothing here: count every key
             // as up until it is pressed again, so none sticks after switching windows.
             held_.fill(false);
+            pads_.ReleaseAll();
             return false;
           default:
             return false;
@@ -425,12 +524,23 @@ class SdlPlatform final : public Platform {
 
   void StopTimer() { timer_.Stop(); }
 
+  // Sees every event as it joins the queue, so that a close request is remembered even when its
+  // window goes before the request is taken from the queue.
+  static int WatchForClose(void* self, SDL_Event* event) {
+    const bool close = event->type == SDL_QUIT || (event->type == SDL_WINDOWEVENT &&
+                                                   event->window.event == SDL_WINDOWEVENT_CLOSE);
+    if (close) static_cast<SdlPlatform*>(self)->closeRequested_.store(true);
+    return 1;
+  }
+
   void Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     StopTimer();
+    SDL_DelEventWatch(&SdlPlatform::WatchForClose, this);
     for (size_t i = 0; i < windows_.size(); ++i)
       DestroyWindow(WindowId(i));
+    pads_.Close();
     TTF_Quit();
     IMG_Quit();
     SDL_Quit();
@@ -440,8 +550,10 @@ class SdlPlatform final : public Platform {
   TextRenderer text_;
   SplitMix64 generator_;
   std::array<bool, SDL_NUM_SCANCODES> held_{};
+  SdlGamepads pads_;
   Uint32 tickEvent_ = 0;
   SdlTickTimer timer_;
+  std::atomic<bool> closeRequested_{false};
   bool shutDown_ = false;
 };
 
@@ -507,6 +619,8 @@ bool OpenDisplay() {
 std::unique_ptr<Platform> CreateSdlPlatform() {
   // Software window surfaces: with GPU-backed ones SDL starts a GL stack the game has no use for.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The click that activates a window also reaches it, so one click on a menu line chooses it.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "kurpo: cannot start SDL: %s\n", SDL_GetError());
     return nullptr;

@@ -42,7 +42,9 @@ void Frm_mainO::Form_Load() {
     DoEvents();
   // The menu closed its window when it handed over; what is left of it goes now.
   title_.reset();
-  if (Player == 3) platform_.EndProgram(0);
+  // A close asked while the menu paused over its choice came for a window that has gone since; it
+  // still ends the program, and before a game starts.
+  if (Player == 3 || platform_.CloseRequested()) platform_.EndProgram(0);
   Game_Init();
   Running = True;
 }

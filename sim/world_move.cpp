@@ -16,11 +16,11 @@ constexpr std::array<KindMove, 13> kKindMoves = {
     &Frm_mainO::Faller_Move,   // Faller
     &Frm_mainO::Pulser_Move,   // Pulser
     &Frm_mainO::Dasher_Move,   // Dasher
-    nullptr,                   // Hook
-    nullptr,                   // Lurker
-    nullptr,                   // Chain
-    nullptr,                   // Pillar
-    nullptr,                   // Boss
+    &Frm_mainO::Hook_Move,     // Hook
+    &Frm_mainO::Lurker_Move,   // Lurker
+    &Frm_mainO::Chain_Move,    // Chain
+    &Frm_mainO::Pillar_Move,   // Pillar
+    &Frm_mainO::Boss_Move,     // Boss
     &Frm_mainO::Capsule_Move,  // SpreadCap
     &Frm_mainO::Capsule_Move,  // ReachCap
     &Frm_mainO::Capsule_Move,  // HoldCap

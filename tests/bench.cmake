@@ -12,3 +12,8 @@ target_link_libraries(kurpo-bench PRIVATE kurpo_game benchmark::benchmark)
 # The counter replaces the global operator new; GCC takes the free() in the matching operator
 # delete for a mismatch once both are inlined.
 target_compile_options(kurpo-bench PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-mismatched-new-delete>)
+
+# One fullscreen present in memory, by screen size: ./tests/kurpo_fullscreen_bench
+add_executable(kurpo_fullscreen_bench ${CMAKE_CURRENT_SOURCE_DIR}/bench/fullscreen_bench.cpp)
+target_compile_options(kurpo_fullscreen_bench PRIVATE ${KURPO_WARNINGS})
+target_link_libraries(kurpo_fullscreen_bench PRIVATE kurpo_game benchmark::benchmark)

@@ -7,9 +7,29 @@ if(X11_FOUND)
   add_test(NAME e2e_game_on_screen
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/game_on_screen.sh
                    $<TARGET_FILE:kurpo> $<TARGET_FILE:kurpo_close_window>)
-  # 77: Xvfb, xdotool or ImageMagick is not installed.
+  # 77: a tool it needs (Xvfb, xdotool, ImageMagick, x11-utils, openbox) is not installed.
   set_tests_properties(e2e_game_on_screen PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
                                                      RUN_SERIAL TRUE)
+
+  # Fullscreen and back, on a bare X server and under a window manager.
+  if(X11_Xfixes_FOUND)
+    add_executable(kurpo_pointer_shown ${CMAKE_CURRENT_SOURCE_DIR}/e2e/pointer_shown.cpp)
+    target_compile_options(kurpo_pointer_shown PRIVATE ${KURPO_WARNINGS})
+    target_link_libraries(kurpo_pointer_shown PRIVATE X11::X11 X11::Xfixes)
+    add_test(NAME e2e_fullscreen
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/fullscreen.sh $<TARGET_FILE:kurpo>
+                     $<TARGET_FILE:kurpo_close_window> $<TARGET_FILE:kurpo_pointer_shown>)
+    set_tests_properties(e2e_fullscreen PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+                                                   RUN_SERIAL TRUE)
+  endif()
+
+  # Virtual gamepads steering the real game: the menu and both players.
+  add_executable(kurpo_with_pads ${CMAKE_CURRENT_SOURCE_DIR}/e2e/game_with_pads.cpp)
+  target_compile_options(kurpo_with_pads PRIVATE ${KURPO_WARNINGS})
+  target_link_libraries(kurpo_with_pads PRIVATE kurpo_game)
+  add_test(NAME e2e_gamepads
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/gamepads.sh $<TARGET_FILE:kurpo_with_pads>)
+  set_tests_properties(e2e_gamepads PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)
 else()
-  message(STATUS "Xlib not found: the end-to-end test is left out")
+  message(STATUS "Xlib not found: the end-to-end tests are left out")
 endif()

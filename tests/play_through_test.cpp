@@ -89,6 +89,40 @@ TEST_F(PlayThroughTest, AFishLeftAloneLosesEveryLifeAndTheGameEndsInGameOverAndT
   EXPECT_EQ(game.Running, False);
 }
 
+// Holds the keys that bring the fish's height towards target and stop it there.
+void SteerTowards(HeadlessPlatform& platform, const PlayerRec& fish, int32_t target) {
+  platform.SetKeyHeld(vk::Y, false);
+  platform.SetKeyHeld(vk::N, false);
+  const int32_t wanted = fish.Y > target + 4 ? -1 : fish.Y < target - 4 ? 1 : 0;
+  if (fish.VY > wanted) platform.SetKeyHeld(vk::Y, true);
+  if (fish.VY < wanted) platform.SetKeyHeld(vk::N, true);
+}
+
+TEST_F(PlayThroughTest, WithTwoPlayersTheGameGoesOnUntilBothAreOut) {
+  StartGame(2);
+  // Player 1 keeps to the top of the sea, where nothing reaches it, until player 2 is out; then it
+  // swims back into the enemies' way.
+  const PlayerRec& survivor = game.Players[0];
+  int oneOutTicks = 0, survivorMoves = 0;
+  bool captionWhileOneOut = false;
+  PlayerRec last = survivor;
+  const bool menu = PlayUntilMenu(40000, [&](int) {
+    if (game.PlayersOut == 1) {
+      ++oneOutTicks;
+      captionWhileOneOut = captionWhileOneOut || PrintedGameOver();
+      survivorMoves += survivor.Frame != last.Frame ? 1 : 0;
+    }
+    SteerTowards(platform, survivor, game.Players[1].State == Out ? 200 : 0);
+    last = survivor;
+  });
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(game.PlayersOut, 2);
+  EXPECT_EQ(game.Players[0].State, Out);
+  EXPECT_GT(oneOutTicks, 0) << "the two fish were not lost in the same tick";
+  EXPECT_FALSE(captionWhileOneOut) << "no caption while one player still plays";
+  EXPECT_GT(survivorMoves, oneOutTicks / 2) << "the other fish went on alone";
+}
+
 TEST_F(PlayThroughTest, AfterGameOverANewChoiceStartsAFreshGameInsideTheInterruptedTick) {
   StartGame(1);
   // The second menu will be answered with two players.

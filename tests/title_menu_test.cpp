@@ -128,6 +128,46 @@ TEST_F(MenuChoiceTest, ClicksBesideTheLinesChooseNothing) {
   EXPECT_EQ(seen.colours[1], WhiteColour);
 }
 
+// A close asked while the chosen line shows blue comes in during the pause; the menu's window is
+// gone when the program gets to it, and the close must still end the program before a game starts.
+TEST(MenuClose, CloseDuringThePauseEndsTheProgramInsteadOfStartingAGame) {
+  for (const bool afterAGame : {false, true}) {
+    SCOPED_TRACE(afterAGame ? "the menu that returns after a game" : "the first menu");
+    HeadlessPlatform machine;
+    Frm_mainO program(machine);
+    program.CreateWindow();
+    if (afterAGame) {
+      machine.QueueKeyDown(WindowId::Title, vk::Return);
+      program.Form_Load();
+      program.PlayersOut = program.Player;
+      program.EndCount = 30;  // GAME OVER has shown long enough: the next tick brings the menu
+      machine.QueueTimer(1);
+    }
+    const int gamesBefore = machine.seedings;
+    machine.onSleep = [&machine](int) {
+      machine.QueueEvent(Event{EventType::Close, WindowId::Title});
+    };
+    machine.QueueKeyDown(WindowId::Title, vk::Down);
+    machine.QueueKeyDown(WindowId::Title, vk::Return);
+    machine.QueueTimer(3);
+    int status = -1;
+    try {
+      if (afterAGame) {
+        for (;;)
+          program.DoEvents();
+      }
+      program.Form_Load();
+    } catch (const ProgramEnded& ended) {
+      status = ended.status;
+    } catch (const NoMoreEvents&) {
+    }
+    EXPECT_EQ(status, 0) << "the close ended the program";
+    EXPECT_EQ(program.Player, 2) << "after the choice was made";
+    EXPECT_EQ(machine.seedings, gamesBefore) << "and before a new game began";
+    EXPECT_EQ(program.Running, False);
+  }
+}
+
 TEST_F(MenuChoiceTest, MenuOpensWithItsPictureAndTheFirstLineRed) {
   game.CreateWindow();
   Image picture(256, 240, Rgb(10, 20, 30));

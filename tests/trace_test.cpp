@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -125,6 +126,7 @@ TEST_P(TraceRefuses, WithStatusTwoOneLineOnStderrAndNothingOnStdout) {
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find(refusal.message), std::string::npos) << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_TRUE(run.err.ends_with(std::string(trace::kSeeHelp) + "\n")) << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,6 +162,54 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"KeyBeyond254", {"--players", "1"}, "1 255\n", ":1:"},
         Refusal{"KeyWithSign", {"--players", "1"}, "1 74\n\n\n\n\n7 +90\n", ":6:"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.what); });
+
+// The text holds the word as a whole, not only as part of a longer one ("Player" in "Players").
+bool HasWord(const std::string& text, const std::string& word) {
+  const auto partOfWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    const size_t end = at + word.size();
+    if ((at == 0 || !partOfWord(text[at - 1])) && (end == text.size() || !partOfWord(text[end])))
+      return true;
+  }
+  return false;
+}
+
+// The usage goes to stdout with status 0 wherever --help stands, even beside a line that would
+// be refused, and it names every part of an output line and every play key with its code.
+TEST(TraceHelp, PrintsTheUsageOnStdoutAndRunsNothing) {
+  const ToolRun plain = RunTool({"--help"});
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(plain.err, "");
+  EXPECT_TRUE(plain.out.starts_with("Usage: kurpo-trace --players N")) << plain.out;
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--players", "3", "--help"}, {"--help", "--speed"}, {"--players", "1", "--help"}}) {
+    const ToolRun run = RunTool(args);
+    EXPECT_EQ(run.status, 0) << args.front();
+    EXPECT_EQ(run.out, plain.out) << args.front();
+    EXPECT_EQ(run.err, "") << args.front();
+  }
+
+  const std::vector<std::string> lines = Lines(RunTool({"--players", "1", "--ticks", "0"}).out);
+  ASSERT_EQ(lines.size(), 1u);
+  for (const char* key : {"tick", "world", "draw", "menu"})
+    EXPECT_TRUE(HasWord(plain.out, std::string("\"") + key + "\"")) << key;
+  for (const std::string& field : JsonReader::Parse(lines[0]).Find("world")->Keys())
+    EXPECT_TRUE(HasWord(plain.out, field)) << "the world's " << field;
+  const std::pair<const char*, int> keys[] = {{"Y", vk::Y},
+                                              {"N", vk::N},
+                                              {"G", vk::G},
+                                              {"J", vk::J},
+                                              {"Z", vk::Z},
+                                              {"keypad 8", vk::Numpad8},
+                                              {"keypad 2", vk::Numpad2},
+                                              {"keypad 4", vk::Numpad4},
+                                              {"keypad 6", vk::Numpad6},
+                                              {"Up", vk::Up}};
+  for (const auto& [name, code] : keys) {
+    const std::string entry = std::string(name) + " " + std::to_string(code);
+    EXPECT_TRUE(HasWord(plain.out, entry)) << entry;
+  }
+}
 
 // --- Output ---------------------------------------------------------------------------------
 
@@ -489,7 +539,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Replay{"boss_group", 1, 777, 63, 600, true},
                       Replay{"long_drift", 2, 18446744073709551615ull, 20, 2000, false},
                       // Ends early: GAME OVER, then the title menu comes back.
-                      Replay{"game_over", 1, 4, 0, 6000, true}),
+                      Replay{"game_over", 1, 4, 0, 6000, true},
+                      // Ends early too: the boss is trapped, kicked and sinks out, the credits
+                      // show and the title menu comes back.
+                      Replay{"boss_down", 2, 7, 63, 3000, true}),
     [](const ::testing::TestParamInfo<Replay>& info) { return std::string(info.param.name); });
 
 }  // namespace

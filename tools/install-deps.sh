@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   fontconfig fonts-dejavu-core libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick)
+  xvfb xauth xdotool x11-utils imagemagick openbox
+  dpkg-dev desktop-file-utils)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -6,6 +6,7 @@
 //   kurpo-trace --players N [--seed S] [--ticks T] [--start-group G] [--keys FILE] [--draw]
 //               [--frame TICK:PATH.bmp]...
 //   kurpo-trace --sheets DIR
+//   kurpo-trace --help
 //
 // The option names, the JSON shapes, the key names and their order are read by other tools: keep
 // them as they are.
@@ -20,10 +21,16 @@ int main(int argc, char** argv) {
   KeyScript keys;
   try {
     options = ParseOptions(argc, argv);
+    if (options.help) {
+      const std::string_view usage = UsageText();
+      std::fwrite(usage.data(), 1, usage.size(), stdout);
+      return std::fflush(stdout) == 0 ? 0 : kExitFailure;
+    }
     if (!options.sheetsDir.empty()) return WriteSheets(options.sheetsDir);
     if (!options.keysPath.empty()) keys = ReadKeys(options.keysPath);
   } catch (const UsageError& error) {
-    std::fprintf(stderr, "kurpo-trace: %s\n", error.message.c_str());
+    std::fprintf(stderr, "kurpo-trace: %s%.*s\n", error.message.c_str(), int(kSeeHelp.size()),
+                 kSeeHelp.data());
     return kExitUsage;
   }
   static char buffer[1 << 16];

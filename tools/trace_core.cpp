@@ -44,6 +44,12 @@ uint64_t RequireUnsigned(std::string_view option, std::string_view text, uint64_
 
 Options ParseOptions(int argc, const char* const* argv) {
   Options options;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--help") {
+      options.help = true;
+      return options;
+    }
+  }
   bool havePlayers = false;
   std::map<std::string_view, bool> seen;
   for (int i = 1; i < argc; ++i) {
@@ -95,6 +101,59 @@ Options ParseOptions(int argc, const char* const* argv) {
     }
   }
   return options;
+}
+
+std::string_view UsageText() {
+  return R"(Usage: kurpo-trace --players N [--seed S] [--ticks T] [--start-group G] [--keys FILE]
+                   [--draw] [--frame TICK:PATH.bmp]...
+       kurpo-trace --sheets DIR
+       kurpo-trace --help
+
+Runs the game without a window, with a seeded generator and a scripted keyboard, and prints the
+world after every tick as one JSON object per line. The same command line gives the same output
+on every machine.
+
+Options:
+  --players N        1 or 2 players; required unless --sheets is given
+  --seed S           the generator's seed, 0 to 18446744073709551615 (default 1)
+  --ticks T          how many ticks to run, 0 to 2147483647 (default 100)
+  --start-group G    the group of the spawn script the game starts from, 0 to 74 (default 0)
+  --keys FILE        the keys held during each tick, as below; without it no key is ever held
+  --draw             adds each tick's drawing calls to its line
+  --frame TICK:PATH  writes the picture after that tick (0 to T) as a 24-bit BMP; may be repeated
+  --sheets DIR       writes the decoded art (enemy.bmp, kurpo.bmp, title.bmp) into DIR and runs
+                     no game
+  --help             prints this and runs nothing
+
+Keys file: a line per tick that has keys held, each tick at most once, in any order:
+  TICK VK VK ...
+TICK is a whole number from 1; each VK is the virtual-key code of a key held during that tick,
+1 to 254. Ticks without a line have every key up. Empty lines and lines that start with # are
+skipped. The keys the fish are played with:
+  first player:   Y 89 up, N 78 down, G 71 left, J 74 right, Z 90 blow
+  second player:  keypad 8 104 up, keypad 2 98 down, keypad 4 100 left, keypad 6 102 right,
+                  Up 38 blow
+For example, the first fish swims right for two ticks, then right and up while it blows:
+  1 74
+  2 74
+  3 74 89 90
+
+Output: one line per tick, from tick 0 (the new game before its first tick), each a JSON object:
+  "tick"   the tick's number
+  "world"  every field of the world after the tick: Player, FoamCount, ScrollX, PlayersOut,
+           EndCount, BossDown, SpawnCount, ScriptPos, SpawnEvery; the tables Players, Shots,
+           Enemies, Tails and Foams, an object with every field for each slot; ShotDX, ShotDY
+  "draw"   with --draw: the tick's drawing calls on the game window, in order, each one of
+             ["box", x1, y1, x2, y2, colour]
+             ["sprite", sheet, X, Y, W, H, SrcX, SrcY, MaskX, MaskY]
+             ["text", text, x, y, points, colour]
+           with colours packed as 0x00BBGGRR
+  "menu"   true on the last line when the end-of-game captions are over and the title menu would
+           come back; the run stops there
+
+Exit status: 0 when the run is done, 1 when a file cannot be written, 2 when the command line or
+the keys file is refused.
+)";
 }
 
 namespace {

@@ -30,6 +30,7 @@ struct Frame {
 };
 
 struct Options {
+  bool help = false;  // set: print the usage and run nothing
   int16_t players = 0;
   uint64_t seed = 1;
   int64_t ticks = 100;
@@ -40,8 +41,14 @@ struct Options {
   std::string sheetsDir;  // set: write the sheets and run nothing
 };
 
-// Throws UsageError.
+// Throws UsageError. --help anywhere on the line asks for the usage and nothing else.
 Options ParseOptions(int argc, const char* const* argv);
+
+// What --help prints: the command line, the keys file with the key codes, the output lines.
+std::string_view UsageText();
+
+// Ends every refusal, so that one line on stderr is enough to find the way on.
+constexpr std::string_view kSeeHelp = " (see kurpo-trace --help)";
 
 // The keyboard of a run: for each tick that has a line, the virtual-key codes held during it.
 using KeyScript = std::map<int64_t, std::vector<int>>;

@@ -13,6 +13,8 @@ namespace kurpo::testing {
 namespace {
 
 constexpr int kTicks = 10'000;
+constexpr int32_t kFirstGroup = 20;  // a stretch of the script that keeps every slot busy
+constexpr int32_t kBossGroup = 63;
 constexpr int kLastStand = kTicks - 40;  // both fish take their last hit
 
 TEST(NoAllocation, TenThousandBusyTicksToGameOver) {
@@ -22,7 +24,7 @@ TEST(NoAllocation, TenThousandBusyTicksToGameOver) {
   game.Player = 2;
   game.Game_Init();
   game.Running = True;
-  game.ScriptPos = 3 * 20;  // a stretch of the script that keeps every slot busy
+  game.ScriptPos = 3 * kFirstGroup;
   soak::RandomKeys keys(42);
   // The caption's glyphs are rendered ahead, as the real platform does when it starts.
   platform.TextWidth("GAME OVER", game.FontSize);
@@ -47,6 +49,8 @@ TEST(NoAllocation, TenThousandBusyTicksToGameOver) {
       }
     }
     game.Game_Tick();
+    // The script's busy middle over and over, before the boss could end the game another way.
+    if (game.ScriptPos >= 3 * kBossGroup) game.ScriptPos = 3 * kFirstGroup;
     busiest = std::max(busiest,
                        int(std::count_if(std::begin(game.Enemies.slot), std::end(game.Enemies.slot),
                                          [](const EnemyRec& e) { return e.State > 0; })));

@@ -1,0 +1,263 @@
+#!/usr/bin/env bash
+# Fullscreen in the real game on a virtual X server, first bare and then under a window manager:
+# F11 and Alt+Enter fill the screen with the frame at a whole-number scale, centred on black, each
+# game pixel a square block; the pointer hides; the same keys bring the 400 x 300 window back where
+# it was; the game never sees these keys, and its tick and pause go on untouched; closing still ends
+# the program.
+#
+# Usage: fullscreen.sh KURPO CLOSE_WINDOW POINTER_SHOWN
+#   KURPO          the game
+#   CLOSE_WINDOW   a helper that asks a window to close as a window manager's close button does
+#   POINTER_SHOWN  a helper that prints "shown" or "hidden" for the pointer where it is
+set -uo pipefail
+
+readonly KURPO=$1
+readonly CLOSE_WINDOW=$2
+readonly POINTER_SHOWN=$3
+
+for tool in Xvfb xdotool import convert compare xwininfo xprop; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed"
+    exit 77
+  fi
+done
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+WM_PID=""
+GAME_PID=""
+FAILURES=0
+
+cleanup() {
+  [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null
+  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+pass() { echo "ok   - $*"; }
+fail() {
+  echo "FAIL - $*"
+  FAILURES=$((FAILURES + 1))
+}
+check() {
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+# --- The virtual screen: not a multiple of the frame in both directions --------------------------
+
+readonly SCREEN_W=1024 SCREEN_H=768
+readonly SCALE=2 FRAME_X=112 FRAME_Y=84 # (1024 - 800) / 2, (768 - 600) / 2
+Xvfb -displayfd 3 -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp 3>"$WORK/display" \
+  2>"$WORK/xvfb.log" &
+XVFB_PID=$!
+for _ in $(seq 100); do
+  [ -s "$WORK/display" ] && break
+  sleep 0.05
+done
+if [ ! -s "$WORK/display" ]; then
+  echo "FAIL - Xvfb did not start:"
+  cat "$WORK/xvfb.log"
+  exit 1
+fi
+export DISPLAY=":$(head -n1 "$WORK/display")"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+echo "# virtual screen $DISPLAY, ${SCREEN_W}x${SCREEN_H}"
+
+# --- Helpers --------------------------------------------------------------------------------------
+
+game_running() {
+  [ -e "/proc/$GAME_PID" ] && [ "$(awk '{print $3}' "/proc/$GAME_PID/stat" 2>/dev/null)" != Z ]
+}
+
+wait_exit() { # SECONDS -> EXIT_STATUS ("hung" if the game did not end)
+  local deadline=$((SECONDS + $1))
+  while game_running && [ $SECONDS -lt "$deadline" ]; do sleep 0.05; done
+  if game_running; then
+    EXIT_STATUS=hung
+    kill -9 "$GAME_PID" 2>/dev/null
+    wait "$GAME_PID" 2>/dev/null
+  else
+    wait "$GAME_PID"
+    EXIT_STATUS=$?
+  fi
+  GAME_PID=""
+}
+
+geometry() { # WINDOW -> "X Y WIDTH HEIGHT"
+  xwininfo -id "$1" |
+    awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+         /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+find_window() { # WIDTH HEIGHT SECONDS: the game's shown window of that client size
+  local deadline=$((SECONDS + $3)) id
+  while [ $SECONDS -lt "$deadline" ] && game_running; do
+    for id in $(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
+      read -r _ _ w h <<<"$(geometry "$id")"
+      if [ "$w" = "$1" ] && [ "$h" = "$2" ]; then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.05
+  done
+  return 1
+}
+
+# wait_geometry WINDOW "X Y W H" SECONDS: waits until the window has that geometry.
+wait_geometry() {
+  local deadline=$((SECONDS + $3))
+  while [ "$(geometry "$1")" != "$2" ]; do
+    [ $SECONDS -ge "$deadline" ] && return 1
+    sleep 0.05
+  done
+}
+
+same_image() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+differ() { ! same_image "$1" "$2"; }
+
+# blown_up SCREEN FRAME: the screen shows the frame blown up SCALE times at FRAME_X, FRAME_Y, every
+# block one frame pixel, and black everywhere else.
+blown_up() {
+  convert "$2" -sample $((SCALE * 100))% "$WORK/expected.png"
+  convert "$1" -crop $((400 * SCALE))x$((300 * SCALE))+$FRAME_X+$FRAME_Y +repage "$WORK/inner.png"
+  same_image "$WORK/inner.png" "$WORK/expected.png" || return 1
+  local outside
+  outside=$(convert "$1" -fill black -draw \
+    "rectangle $FRAME_X,$FRAME_Y $((FRAME_X + 400 * SCALE - 1)),$((FRAME_Y + 300 * SCALE - 1))" \
+    -format '%[fx:maxima]' info:)
+  [ "$outside" = 0 ]
+}
+
+# A window shows its client area; in fullscreen the window is the screen.
+shot_window() { import -window "$GAME" "$1"; }
+shot_screen() { import -window root "$1"; }
+
+# near A B: A is B give or take a pixel.
+near() { [ $(($1 - $2)) -ge -1 ] && [ $(($1 - $2)) -le 1 ]; }
+
+# start_paused_game: starts the game, picks one player and pauses; sets GAME, WINDOWED (its geometry)
+# and the windowed picture windowed.png. On failure the game is ended.
+start_paused_game() {
+  "$KURPO" >"$WORK/stdout" 2>"$WORK/stderr" &
+  GAME_PID=$!
+  local menu
+  if menu=$(find_window 255 239 5) && xdotool windowfocus --sync "$menu" && sleep 0.2 &&
+    xdotool key Return && GAME=$(find_window 400 300 5); then
+    xdotool windowfocus --sync "$GAME"
+    sleep 0.3
+    xdotool key space
+    sleep 0.3
+    WINDOWED=$(geometry "$GAME")
+    shot_window "$WORK/windowed.png"
+    return 0
+  fi
+  cat "$WORK/stderr"
+  wait_exit 0
+  return 1
+}
+
+# --- One run of the checks, with or without a window manager --------------------------------------
+
+run_checks() { # NAME
+  echo "# fullscreen $1"
+  if ! start_paused_game; then
+    fail "the game starts and shows its window ($1)"
+    return
+  fi
+  pass "the game window is up and paused, at $WINDOWED"
+  read -r wx wy _ _ <<<"$WINDOWED"
+  if [ "$1" = "on a bare X server" ]; then
+    check "it starts windowed, 400 x 300 and centred" \
+      bash -c "[ '$WINDOWED' = '$(((SCREEN_W - 400) / 2)) $(((SCREEN_H - 300) / 2)) 400 300' ]"
+  fi
+
+  xdotool key F11
+  check "after F11 the window covers the screen" \
+    wait_geometry "$GAME" "0 0 $SCREEN_W $SCREEN_H" 3
+  sleep 0.3
+  shot_screen "$WORK/full1.png"
+  check "the frame fills the screen ${SCALE} times over, centred on black, in square blocks" \
+    blown_up "$WORK/full1.png" "$WORK/windowed.png"
+  xdotool mousemove $((SCREEN_W / 2)) $((SCREEN_H / 2))
+  sleep 0.2
+  check "the pointer is hidden over the fullscreen game" \
+    test "$("$POINTER_SHOWN")" = hidden
+
+  # Enter alone belongs to the game, which does nothing with it; the pause stays.
+  xdotool key Return
+  sleep 0.5
+  shot_screen "$WORK/full2.png"
+  check "Enter in fullscreen changes nothing and the game stays paused" \
+    same_image "$WORK/full1.png" "$WORK/full2.png"
+
+  xdotool key alt+Return
+  check "Alt+Enter brings back the 400 x 300 window where it was" \
+    wait_geometry "$GAME" "$WINDOWED" 3
+  if [ "$1" != "on a bare X server" ]; then
+    check "the window is centred across the screen" near "$wx" $(((SCREEN_W - 400) / 2))
+  fi
+  sleep 0.3
+  shot_window "$WORK/back.png"
+  check "the window shows the same paused frame as before" \
+    same_image "$WORK/windowed.png" "$WORK/back.png"
+  xdotool mousemove --window "$GAME" 200 150
+  sleep 0.2
+  check "the pointer shows again over the window" test "$("$POINTER_SHOWN")" = shown
+
+  xdotool key Return
+  sleep 0.5
+  shot_window "$WORK/back2.png"
+  check "Enter in the window changes nothing and the game stays paused" \
+    same_image "$WORK/windowed.png" "$WORK/back2.png"
+
+  # The tick goes on through the switch: Space resumes, and the fullscreen frame moves.
+  xdotool key alt+Return
+  wait_geometry "$GAME" "0 0 $SCREEN_W $SCREEN_H" 3
+  xdotool key space
+  sleep 0.4
+  shot_screen "$WORK/run1.png"
+  sleep 0.5
+  shot_screen "$WORK/run2.png"
+  check "Space still pauses and resumes in fullscreen: the game runs on" \
+    differ "$WORK/run1.png" "$WORK/run2.png"
+  xdotool key F11
+  check "F11 brings back the window from a running game" wait_geometry "$GAME" "$WINDOWED" 3
+
+  xdotool key F11
+  wait_geometry "$GAME" "0 0 $SCREEN_W $SCREEN_H" 3
+  if [ "$1" = "on a bare X server" ]; then
+    "$CLOSE_WINDOW" "$GAME"
+    wait_exit 3
+    check "closing the fullscreen window ends the program with status 0 (got $EXIT_STATUS)" \
+      test "$EXIT_STATUS" = 0
+  else
+    xdotool key alt+F4
+    wait_exit 3
+    check "Alt+F4 on the fullscreen window ends the program with status 0 (got $EXIT_STATUS)" \
+      test "$EXIT_STATUS" = 0
+  fi
+  check "the run wrote nothing to stderr" test ! -s "$WORK/stderr"
+}
+
+run_checks "on a bare X server"
+
+if command -v openbox >/dev/null; then
+  openbox >"$WORK/openbox.log" 2>&1 &
+  WM_PID=$!
+  sleep 0.5
+  run_checks "under a window manager"
+else
+  echo "# openbox is not installed: no run under a window manager"
+fi
+
+if [ "$FAILURES" -gt 0 ]; then
+  echo "$FAILURES check(s) failed"
+  exit 1
+fi
+echo "all checks passed"

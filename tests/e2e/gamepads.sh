@@ -1,0 +1,235 @@
+#!/usr/bin/env bash
+# Virtual gamepads in the real game on a virtual X server: two pads work the title menu, steer the
+# two fish and pause; a pad that leaves frees its place for the next one.
+#
+# Usage: gamepads.sh GAME_WITH_PADS
+#   GAME_WITH_PADS  the game with scripted virtual pads (commands on its standard input)
+set -uo pipefail
+
+readonly GAME_WITH_PADS=$1
+
+for tool in Xvfb xdotool import convert compare xwininfo; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed"
+    exit 77
+  fi
+done
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+GAME_PID=""
+HOLDER_PID=""
+FAILURES=0
+
+cleanup() {
+  [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null
+  [ -n "$HOLDER_PID" ] && kill "$HOLDER_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+pass() { echo "ok   - $*"; }
+fail() {
+  echo "FAIL - $*"
+  FAILURES=$((FAILURES + 1))
+}
+check() {
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+XVFB_PID=$!
+for _ in $(seq 100); do
+  [ -s "$WORK/display" ] && break
+  sleep 0.05
+done
+if [ ! -s "$WORK/display" ]; then
+  echo "FAIL - Xvfb did not start:"
+  cat "$WORK/xvfb.log"
+  exit 1
+fi
+export DISPLAY=":$(head -n1 "$WORK/display")"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+echo "# virtual screen $DISPLAY"
+
+# The pads' script goes through a pipe that stays open while single commands come and go.
+mkfifo "$WORK/pads"
+sleep 100000 >"$WORK/pads" &
+HOLDER_PID=$!
+"$GAME_WITH_PADS" <"$WORK/pads" >"$WORK/stdout" 2>"$WORK/stderr" &
+GAME_PID=$!
+pad() { echo "$*" >"$WORK/pads"; }
+
+game_running() {
+  [ -e "/proc/$GAME_PID" ] && [ "$(awk '{print $3}' "/proc/$GAME_PID/stat" 2>/dev/null)" != Z ]
+}
+
+geometry() { # WINDOW -> "X Y WIDTH HEIGHT"
+  xwininfo -id "$1" |
+    awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+         /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+find_window() { # WIDTH HEIGHT SECONDS
+  local deadline=$((SECONDS + $3)) id
+  while [ $SECONDS -lt "$deadline" ] && game_running; do
+    for id in $(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
+      read -r _ _ w h <<<"$(geometry "$id")"
+      if [ "$w" = "$1" ] && [ "$h" = "$2" ]; then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.05
+  done
+  return 1
+}
+
+pixels_of() { # IMAGE HEX CROP
+  convert "$1" -crop "$3" +repage -format %c histogram:info:- |
+    awk -v hex="#$2" 'toupper($0) ~ hex" " {sum += $1} END {print sum + 0}'
+}
+
+readonly LINE_TOPS=(0 168 188 212)
+line_colour() { # IMAGE LINE -> red, white, blue or none
+  local box="109x17+76+${LINE_TOPS[$2]}" best=none most=15 colour count
+  for colour in red:FF0000 white:FFFFFF blue:0000FF; do
+    count=$(pixels_of "$1" "${colour#*:}" "$box")
+    if [ "$count" -gt "$most" ]; then
+      most=$count
+      best=${colour%%:*}
+    fi
+  done
+  echo "$best"
+}
+
+expect_menu() { # WINDOW "COLOURS" SECONDS
+  local deadline=$((SECONDS + $3)) seen=""
+  while :; do
+    if import -window "$1" "$WORK/menu.png" 2>/dev/null; then
+      seen="$(line_colour "$WORK/menu.png" 1) $(line_colour "$WORK/menu.png" 2)"
+      seen="$seen $(line_colour "$WORK/menu.png" 3)"
+      [ "$seen" = "$2" ] && return 0
+    fi
+    [ $SECONDS -ge "$deadline" ] && break
+    sleep 0.05
+  done
+  echo "     the menu shows: ${seen:-nothing}; expected: $2"
+  return 1
+}
+
+# The yellow of the fish, below the HUD: its box as "LEFT TOP RIGHT BOTTOM" in one screenshot.
+fish_box() {
+  convert "$1" -crop 400x260+0+40 +repage -fill black +opaque '#FFFF00' -trim \
+    -format '%[fx:page.x] %[fx:page.y + 40] %[fx:page.x + w - 1] %[fx:page.y + 40 + h - 1]' info:
+}
+
+same_image() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+differ() { ! same_image "$1" "$2"; }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$GAME_PID/stat"; }
+
+# --- The menu ------------------------------------------------------------------------------------
+
+if ! MENU=$(find_window 255 239 5); then
+  cat "$WORK/stderr"
+  echo "FAIL - the title menu opens"
+  exit 1
+fi
+pad plug 1
+pad plug 2
+xdotool windowfocus --sync "$MENU"
+check "the menu opens with line 1 red" expect_menu "$MENU" "red white white" 3
+
+before=$(cpu_ticks)
+sleep 2
+used=$(($(cpu_ticks) - before))
+echo "     processor time while the menu waited 2 s with two pads: $used ticks of $(getconf CLK_TCK)"
+check "two pads cost the waiting menu next to no processor time (under 3 %)" \
+  test $((used * 100)) -lt $((3 * 2 * $(getconf CLK_TCK)))
+
+pad button 2 down 1
+check "the second pad's D-pad Down selects line 2" expect_menu "$MENU" "white red white" 3
+pad button 2 down 0
+pad axis 1 y -30000
+check "the first pad's stick Up selects line 1" expect_menu "$MENU" "red white white" 3
+pad axis 1 y 0
+sleep 0.3
+pad axis 1 y 4000
+sleep 0.3
+check "a stick inside its dead zone moves nothing" expect_menu "$MENU" "red white white" 1
+pad axis 1 y 30000
+check "the stick Down selects line 2" expect_menu "$MENU" "white red white" 3
+pad axis 1 y 0
+pad button 1 a 1
+check "A chooses the red line" expect_menu "$MENU" "white blue white" 2
+pad button 1 a 0
+
+# --- Two players ---------------------------------------------------------------------------------
+
+if ! GAME=$(find_window 400 300 5); then
+  fail "choosing 2PLAYERS GAME with a pad shows the game window"
+  exit 1
+fi
+pass "choosing 2PLAYERS GAME with a pad shows the game window"
+xdotool windowfocus --sync "$GAME"
+sleep 0.3
+import -window "$GAME" "$WORK/start.png"
+read -r l0 t0 r0 b0 <<<"$(fish_box "$WORK/start.png")"
+pad button 1 right 1
+pad axis 2 y 30000
+sleep 1
+pad button 1 right 0
+pad axis 2 y 0
+sleep 0.2
+import -window "$GAME" "$WORK/steered.png"
+read -r l1 t1 r1 b1 <<<"$(fish_box "$WORK/steered.png")"
+echo "     the fish: $l0 $t0 $r0 $b0 at the start, $l1 $t1 $r1 $b1 after the pads steered"
+check "the first pad swims a fish to the right" test "$r1" -ge $((r0 + 20))
+check "the second pad's stick swims the other fish down" test "$b1" -ge $((b0 + 20))
+check "each pad steers its own fish: one fish stays on the left" test "$l1" -le $((l0 + 4))
+
+pad button 2 start 1
+sleep 0.3
+import -window "$GAME" "$WORK/paused1.png"
+sleep 0.5
+import -window "$GAME" "$WORK/paused2.png"
+check "Start on the second pad pauses" same_image "$WORK/paused1.png" "$WORK/paused2.png"
+pad button 2 start 0
+pad button 1 start 1
+sleep 0.5
+import -window "$GAME" "$WORK/resumed.png"
+check "Start on the first pad resumes" differ "$WORK/paused2.png" "$WORK/resumed.png"
+pad button 1 start 0
+
+# --- A pad leaves, another comes ------------------------------------------------------------------
+
+pad unplug 1
+pad plug 3
+sleep 0.3
+import -window "$GAME" "$WORK/before.png"
+read -r _ _ r2 _ <<<"$(fish_box "$WORK/before.png")"
+pad button 3 left 1
+sleep 1.5
+pad button 3 left 0
+sleep 0.2
+import -window "$GAME" "$WORK/after.png"
+read -r l3 _ r3 _ <<<"$(fish_box "$WORK/after.png")"
+echo "     rightmost yellow $r2 before the new pad held Left for 1.5 s, $r3 after"
+check "a pad plugged in after the first one left steers player 1" test "$r3" -le $((r2 - 20))
+
+if [ -s "$WORK/stderr" ]; then
+  fail "the run wrote nothing to stderr"
+  cat "$WORK/stderr"
+else
+  pass "the run wrote nothing to stderr"
+fi
+
+if [ "$FAILURES" -gt 0 ]; then
+  echo "$FAILURES check(s) failed"
+  exit 1
+fi
+echo "all checks passed"

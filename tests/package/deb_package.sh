@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The Debian package as cpack makes it, read with dpkg-deb and never installed: its files, its
+# desktop entry and icons, and the runtime libraries it declares.
+#
+# Usage: deb_package.sh BUILD_DIR DESKTOP_FILE
+set -uo pipefail
+
+readonly BUILD=$1
+readonly DESKTOP=$2
+
+for tool in cpack dpkg-deb dpkg-shlibdeps; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed"
+    exit 77
+  fi
+done
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+FAILURES=0
+pass() { echo "ok   - $*"; }
+fail() {
+  echo "FAIL - $*"
+  FAILURES=$((FAILURES + 1))
+}
+check() {
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+if ! cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/out" >"$WORK/cpack.log" 2>&1; then
+  cat "$WORK/cpack.log"
+  echo "FAIL - cpack -G DEB"
+  exit 1
+fi
+debs=("$WORK"/out/kurpo_*.deb)
+if [ ! -f "${debs[0]}" ]; then
+  cat "$WORK/cpack.log"
+  echo "FAIL - cpack made no kurpo_*.deb"
+  exit 1
+fi
+readonly DEB=${debs[0]}
+echo "# $(basename "$DEB"), $(stat -c %s "$DEB") bytes"
+
+# The files, without the directories that hold them.
+dpkg-deb -c "$DEB" | awk '$1 !~ /^d/ {print $1, $NF}' | sort -k2 >"$WORK/files"
+cat >"$WORK/expected" <<'LIST'
+./usr/bin/kurpo
+./usr/share/applications/kurpo.desktop
+./usr/share/icons/hicolor/128x128/apps/kurpo.png
+./usr/share/icons/hicolor/32x32/apps/kurpo.png
+./usr/share/icons/hicolor/64x64/apps/kurpo.png
+LIST
+check "the package holds the program, the desktop entry and three icons, and nothing else" \
+  diff <(awk '{print $2}' "$WORK/files") "$WORK/expected"
+check "the program is executable by everyone" \
+  grep -q '^-rwxr-xr-x ./usr/bin/kurpo$' "$WORK/files"
+
+field() { dpkg-deb -f "$DEB" "$1"; }
+depends=$(field Depends)
+echo "     Depends: $depends"
+for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libstdc++6 libc6; do
+  check "it declares $lib" bash -c "tr ',' '\n' <<<'$depends' | grep -q '^ *$lib\( (>= [^)]*)\)\?$'"
+done
+check "it is the package kurpo in section games" \
+  test "$(field Package) $(field Section)" = "kurpo games"
+check "it is built for this machine ($(field Architecture))" \
+  test "$(field Architecture)" = "$(dpkg --print-architecture)"
+
+# Unpacked into a scratch directory only, to read the entry and the icons.
+dpkg-deb -x "$DEB" "$WORK/root"
+check "the desktop entry is the one in the sources" \
+  cmp -s "$DESKTOP" "$WORK/root/usr/share/applications/kurpo.desktop"
+check "the entry starts the program on the path, with the icon, in the Game category" \
+  bash -c "grep -qx 'Exec=kurpo' '$DESKTOP' && grep -qx 'Icon=kurpo' '$DESKTOP' &&
+           grep -q '^Categories=\(.*;\)\?Game;' '$DESKTOP'"
+if command -v desktop-file-validate >/dev/null; then
+  check "desktop-file-validate accepts the entry" \
+    desktop-file-validate "$WORK/root/usr/share/applications/kurpo.desktop"
+else
+  echo "# desktop-file-validate is not installed: the entry is not validated"
+fi
+# A PNG's width and height stand in its IHDR chunk, bytes 16 to 23, big-endian.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'; }
+for size in 32 64 128; do
+  icon="$WORK/root/usr/share/icons/hicolor/${size}x${size}/apps/kurpo.png"
+  check "the ${size}x${size} icon is a PNG of that size" \
+    bash -c "[ \"\$(head -c 8 '$icon' | od -An -tx1 | tr -d ' ')\" = 89504e470d0a1a0a ] &&
+             [ '$(png_size "$icon")' = '${size}x${size}' ]"
+done
+
+if [ "$FAILURES" -gt 0 ]; then
+  echo "$FAILURES check(s) failed"
+  exit 1
+fi
+echo "all checks passed"
