@@ -123,7 +123,7 @@ void HeadlessPlatform::MaskedBlit(WindowId id, const Picture& sheet, int32_t x, 
     drawLog->push_back(
         DrawOp{DrawOp::Kind::Sprite, sheet.name, {x, y, w, h, srcX, srcY, maskX, maskY}, 0, 0});
   }
-  raster::MaskedBlit(WindowImage(id), sheet.image, x, y, w, h, srcX, srcY, maskX, maskY);
+  raster::MaskedBlit(WindowImage(id), sheet, x, y, w, h, srcX, srcY, maskX, maskY);
 }
 
 void HeadlessPlatform::DrawPicture(WindowId id, const Image& picture, int32_t x, int32_t y) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kurpo {
@@ -29,10 +30,31 @@ constexpr uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) {
   return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
 }
 
-// A picture holder: a named image that serves as the source of masked drawing.
-struct Picture {
+class SheetSpans;
+
+// A picture holder: a named image that serves as the source of masked drawing. What drawing
+// works out about its cells holds for its image only, so the image cannot change afterwards: a
+// new image makes a new picture.
+class Picture {
+ public:
+  Picture();
+  Picture(const char* name, Image image);
+  Picture(const Picture& other);
+  Picture& operator=(const Picture& other);
+  Picture(Picture&&) noexcept;
+  Picture& operator=(Picture&&) noexcept;
+  ~Picture();
+
   const char* name = "";
-  Image image;
+
+  const Image& image() const { return image_; }
+  // The runs that masked drawing works out for the cells it draws: a cache, filled as cells are
+  // first drawn, that never changes what is drawn. nullptr for a picture made empty.
+  SheetSpans* spans() const { return spans_.get(); }
+
+ private:
+  Image image_;
+  std::unique_ptr<SheetSpans> spans_;
 };
 
 }  // namespace kurpo

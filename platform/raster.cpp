@@ -1,7 +1,10 @@
 // Software drawing into an Image, shared by every platform.
 #include "platform/raster.h"
 
+#include "platform/sheet_spans.h"
+
 #include <algorithm>
+#include <cstring>
 
 namespace kurpo::raster {
 
@@ -17,27 +20,85 @@ void FillBox(Image& target, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint
   }
 }
 
-void MaskedBlit(Image& target, const Image& sheet, int32_t x, int32_t y, int32_t w, int32_t h,
+namespace {
+
+// The part of a w x h block at (x, y) that lands on the target and whose sprite and mask blocks
+// both lie inside the sheet, as columns and rows of the block.
+struct Clip {
+  int32_t left;
+  int32_t top;
+  int32_t right;
+  int32_t bottom;
+};
+
+Clip ClipBlock(const Image& target, const Image& sheet, int32_t x, int32_t y, int32_t w, int32_t h,
+               int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY) {
+  Clip clip{std::max<int32_t>(0, -x), std::max<int32_t>(0, -y),
+            std::min<int32_t>(w, target.width - x), std::min<int32_t>(h, target.height - y)};
+  clip.left = std::max({clip.left, -srcX, -maskX});
+  clip.top = std::max({clip.top, -srcY, -maskY});
+  clip.right = std::min({clip.right, sheet.width - srcX, sheet.width - maskX});
+  clip.bottom = std::min({clip.bottom, sheet.height - srcY, sheet.height - maskY});
+  return clip;
+}
+
+// Copies in blocks of four pixels, inline: the runs are mostly a few pixels long, too short to
+// be worth a call to the library's block copy.
+void CopyPixels(uint32_t* out, const uint32_t* from, int32_t count) {
+  int32_t i = 0;
+  for (; i + 4 <= count; i += 4)
+    std::memcpy(out + i, from + i, 4 * sizeof(uint32_t));
+  for (; i < count; ++i)
+    out[i] = from[i];
+}
+
+void Combine(uint32_t* out, const uint32_t* sprite, const uint32_t* mask, int32_t count) {
+  for (int32_t i = 0; i < count; ++i)
+    out[i] = (out[i] & mask[i]) | sprite[i];
+}
+
+}  // namespace
+
+void MaskedBlitPerPixel(Image& target, const Image& sheet, int32_t x, int32_t y, int32_t w,
+                        int32_t h, int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY) {
+  const Clip clip = ClipBlock(target, sheet, x, y, w, h, srcX, srcY, maskX, maskY);
+  if (clip.right <= clip.left) return;
+  for (int32_t row = clip.top; row < clip.bottom; ++row) {
+    Combine(&target.at(x + clip.left, y + row), &sheet.at(srcX + clip.left, srcY + row),
+            &sheet.at(maskX + clip.left, maskY + row), clip.right - clip.left);
+  }
+}
+
+void MaskedBlit(Image& target, const Picture& sheet, int32_t x, int32_t y, int32_t w, int32_t h,
                 int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY) {
-  // Clip the destination, then clip again against the sheet so no block reads outside it.
-  int32_t left = std::max<int32_t>(0, -x);
-  int32_t top = std::max<int32_t>(0, -y);
-  int32_t right = std::min<int32_t>(w, target.width - x);
-  int32_t bottom = std::min<int32_t>(h, target.height - y);
-  left = std::max({left, -srcX, -maskX});
-  top = std::max({top, -srcY, -maskY});
-  right = std::min({right, sheet.width - srcX, sheet.width - maskX});
-  bottom = std::min({bottom, sheet.height - srcY, sheet.height - maskY});
-  if (right <= left) return;
-  for (int32_t row = top; row < bottom; ++row) {
-    uint32_t* out = &target.at(x + left, y + row);
-    const uint32_t* sprite = &sheet.at(srcX + left, srcY + row);
-    const uint32_t* mask = &sheet.at(maskX + left, maskY + row);
-    for (int32_t col = left; col < right; ++col) {
-      *out = (*out & *mask) | *sprite;
-      ++out;
-      ++sprite;
-      ++mask;
+  const Image& image = sheet.image();
+  const Clip clip = ClipBlock(target, image, x, y, w, h, srcX, srcY, maskX, maskY);
+  if (clip.right <= clip.left) return;
+  SheetSpans* spans = sheet.spans();
+  const uint32_t* rows =
+      spans != nullptr ? spans->Rows(image, srcX, srcY, maskX, maskY, w, h) : nullptr;
+  if (rows == nullptr) {
+    MaskedBlitPerPixel(target, image, x, y, w, h, srcX, srcY, maskX, maskY);
+    return;
+  }
+  const SheetSpans::Run* runs = spans->runs();
+  const uint32_t* pixels = spans->pixels();
+  for (int32_t row = clip.top; row < clip.bottom; ++row) {
+    int32_t start = 0;
+    for (uint32_t r = rows[row]; r < rows[row + 1] && start < clip.right; ++r) {
+      const SheetSpans::Run run = runs[r];
+      const int32_t from = std::max(start, clip.left);
+      const int32_t to = std::min<int32_t>(start + run.length, clip.right);
+      const int32_t skipped = from - start;
+      start += run.length;
+      if (to <= from || run.kind == SheetSpans::kKeep) continue;
+      uint32_t* out = &target.at(x + from, y + row);
+      const uint32_t* sprite = pixels + run.pixels + skipped;
+      if (run.kind == SheetSpans::kCopy) {
+        CopyPixels(out, sprite, to - from);
+      } else {
+        Combine(out, sprite, sprite + run.length, to - from);
+      }
     }
   }
 }

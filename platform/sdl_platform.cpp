@@ -21,6 +21,7 @@
 #include "platform/sdl_audio.h"
 #include "platform/sdl_fullscreen.h"
 #include "platform/sdl_gamepad.h"
+#include "platform/sdl_timer.h"
 #include "platform/splitmix.h"
 #include "platform/text.h"
 #include "platform/xpm.h"
@@ -28,10 +29,6 @@
 namespace kurpo {
 
 namespace {
-
-constexpr uint64_t kTickMicroseconds = 100'000;
-// SDL's timer counts whole milliseconds and may wake up to one early; that still is the tick.
-constexpr uint64_t kTickEarlyMicroseconds = 1'000;
 
 // The text sizes the game uses: the menu's lines, the captions, the game window's font.
 constexpr double kTextSizes[] = {9.75, 16, 36};
@@ -315,7 +312,7 @@ class SdlPlatform final : public Platform {
 
   void MaskedBlit(WindowId id, const Picture& sheet, int32_t x, int32_t y, int32_t w, int32_t h,
                   int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY) override {
-    raster::MaskedBlit(slot(id).image, sheet.image, x, y, w, h, srcX, srcY, maskX, maskY);
+    raster::MaskedBlit(slot(id).image, sheet, x, y, w, h, srcX, srcY, maskX, maskY);
   }
 
   void DrawPicture(WindowId id, const Image& picture, int32_t x, int32_t y) override {
@@ -460,7 +457,7 @@ class SdlPlatform final : public Platform {
   // windows' pictures up to date on the way.
   bool Translate(const SDL_Event& raw, Event& event) {
     if (raw.type == tickEvent_) {
-      tickPending_.store(false);
+      timer_.Taken();
       // The pads are read when the tick comes, so its poll of held keys sees them as they are.
       pads_.Update(PadTarget());
       event = Event{EventType::Timer, WindowId::Game, 0, 0, 0};
@@ -529,25 +526,14 @@ class SdlPlatform final : public Platform {
     }
   }
 
-  // The tick keeps an absolute schedule: tick n falls due at start + n x 100 ms, so a late tick
-  // does not delay the ones after it. At most one tick waits in the queue, and ticks missed while
-  // the program was busy are skipped, never made up in a burst.
   void StartTimer() {
-    StopTimer();
-    tickPending_.store(false);
-    timerStart_ = SDL_GetPerformanceCounter();
-    nextTick_ = 1;
-    timer_ = SDL_AddTimer(Uint32(kTickMicroseconds / 1000), &SdlPlatform::OnTimer, this);
-    if (timer_ == 0) {
+    if (!timer_.Start(tickEvent_)) {
       std::fprintf(stderr, "kurpo: cannot start the game's timer: %s\n", SDL_GetError());
       EndProgram(1);
     }
   }
 
-  void StopTimer() {
-    if (timer_ != 0) SDL_RemoveTimer(timer_);
-    timer_ = 0;
-  }
+  void StopTimer() { timer_.Stop(); }
 
   // Sees every event as it joins the queue, so that a close request is remembered even when its
   // window goes before the request is taken from the queue.
@@ -556,32 +542,6 @@ class SdlPlatform final : public Platform {
                                                    event->window.event == SDL_WINDOWEVENT_CLOSE);
     if (close) static_cast<SdlPlatform*>(self)->closeRequested_.store(true);
     return 1;
-  }
-
-  static Uint32 OnTimer(Uint32 /*interval*/, void* self) {
-    return static_cast<SdlPlatform*>(self)->TimerFired();
-  }
-
-  // Runs on SDL's timer thread; returns the milliseconds until the next tick falls due.
-  Uint32 TimerFired() {
-    const uint64_t now = MicrosecondsSinceStart();
-    if (now + kTickEarlyMicroseconds >= nextTick_ * kTickMicroseconds) {
-      if (!tickPending_.exchange(true)) {
-        SDL_Event tick;
-        SDL_zero(tick);
-        tick.type = tickEvent_;
-        if (SDL_PushEvent(&tick) <= 0) tickPending_.store(false);
-      }
-      nextTick_ = std::max(nextTick_ + 1, now / kTickMicroseconds + 1);
-    }
-    const uint64_t wait = nextTick_ * kTickMicroseconds - now;
-    return Uint32(std::max<uint64_t>(1, (wait + 999) / 1000));
-  }
-
-  uint64_t MicrosecondsSinceStart() const {
-    const uint64_t ticks = SDL_GetPerformanceCounter() - timerStart_;
-    const uint64_t frequency = SDL_GetPerformanceFrequency();
-    return ticks / frequency * 1'000'000 + ticks % frequency * 1'000'000 / frequency;
   }
 
   void Shutdown() {
@@ -605,11 +565,8 @@ class SdlPlatform final : public Platform {
   std::array<bool, SDL_NUM_SCANCODES> held_{};
   SdlGamepads pads_;
   Uint32 tickEvent_ = 0;
-  SDL_TimerID timer_ = 0;
-  std::atomic<bool> tickPending_{false};
+  SdlTickTimer timer_;
   std::atomic<bool> closeRequested_{false};
-  uint64_t timerStart_ = 0;  // performance counter at the game window's creation
-  uint64_t nextTick_ = 1;    // the timer thread's own: the number of the next tick due
   bool shutDown_ = false;
 };
 

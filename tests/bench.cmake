@@ -1,13 +1,17 @@
-# The frame benchmark: one whole tick of a busy world on the headless platform. Built with the
-# tests, run by hand (not by ctest): ./tests/kurpo_bench
+# kurpo-bench: what a frame and a tick cost against the fill of the playfield, how many heap
+# allocations they make (there should be none), and how evenly the SDL timer ticks. Built with the
+# tests; .ci/run runs a short pass, by hand: ./tests/kurpo-bench
 find_package(benchmark REQUIRED)
 
-add_executable(kurpo_bench ${CMAKE_CURRENT_SOURCE_DIR}/bench/frame_bench.cpp)
-target_compile_options(kurpo_bench PRIVATE ${KURPO_WARNINGS})
-target_link_libraries(kurpo_bench PRIVATE kurpo_game benchmark::benchmark)
-# The benchmark replaces the global operator new to count allocations; GCC takes the free() in the
-# matching operator delete for a mismatch once both are inlined.
-target_compile_options(kurpo_bench PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-mismatched-new-delete>)
+add_executable(kurpo-bench
+  ${CMAKE_CURRENT_SOURCE_DIR}/bench/frame_bench.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/bench/cadence_bench.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/bench/allocation_counter.cpp)
+target_compile_options(kurpo-bench PRIVATE ${KURPO_WARNINGS})
+target_link_libraries(kurpo-bench PRIVATE kurpo_game benchmark::benchmark)
+# The counter replaces the global operator new; GCC takes the free() in the matching operator
+# delete for a mismatch once both are inlined.
+target_compile_options(kurpo-bench PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-mismatched-new-delete>)
 
 # One fullscreen present in memory, by screen size: ./tests/kurpo_fullscreen_bench
 add_executable(kurpo_fullscreen_bench ${CMAKE_CURRENT_SOURCE_DIR}/bench/fullscreen_bench.cpp)

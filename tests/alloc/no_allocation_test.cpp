@@ -1,0 +1,72 @@
+// Play allocates nothing: 10,000 ticks of a busy two-player game, to GAME OVER and its caption,
+// without one heap allocation. A program of its own, since it replaces the global operator new.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/headless_platform.h"
+#include "shell/world.h"
+#include "tests/bench/allocation_counter.h"
+#include "tests/soak/random_play.h"
+
+namespace kurpo::testing {
+namespace {
+
+constexpr int kTicks = 10'000;
+constexpr int32_t kFirstGroup = 20;  // a stretch of the script that keeps every slot busy
+constexpr int32_t kBossGroup = 63;
+constexpr int kLastStand = kTicks - 40;  // both fish take their last hit
+
+TEST(NoAllocation, TenThousandBusyTicksToGameOver) {
+  HeadlessPlatform platform(42);
+  Frm_mainO game(platform);
+  game.CreateWindow();
+  game.Player = 2;
+  game.Game_Init();
+  game.Running = True;
+  game.ScriptPos = 3 * kFirstGroup;
+  soak::RandomKeys keys(42);
+  // The caption's glyphs are rendered ahead, as the real platform does when it starts.
+  platform.TextWidth("GAME OVER", game.FontSize);
+
+  int busiest = 0;
+  int mostBubbles = 0;
+  const long before = AllocationCount();
+  for (int tick = 1; tick <= kTicks; ++tick) {
+    soak::HoldKeys(platform, keys.Next());
+    for (int p = 0; p < 2; ++p) {
+      PlayerRec& fish = game.Players[p];
+      if (tick < kLastStand) {
+        // Nobody runs out of fish before the end, and every blow is a full volley.
+        fish.Lives = std::max<int16_t>(fish.Lives, 1);
+        fish.Spread = 5;
+      } else if (tick == kLastStand && fish.State != Out) {
+        // The last fish of each player takes its last hit.
+        fish.Lives = 0;
+        fish.Shield = 1;
+        fish.State = Hurt;
+        fish.Timer = 0;
+      }
+    }
+    game.Game_Tick();
+    // The script's busy middle over and over, before the boss could end the game another way.
+    if (game.ScriptPos >= 3 * kBossGroup) game.ScriptPos = 3 * kFirstGroup;
+    busiest = std::max(busiest,
+                       int(std::count_if(std::begin(game.Enemies.slot), std::end(game.Enemies.slot),
+                                         [](const EnemyRec& e) { return e.State > 0; })));
+    mostBubbles = std::max(mostBubbles,
+                           int(std::count_if(std::begin(game.Shots.slot), std::end(game.Shots.slot),
+                                             [](const ShotRec& s) { return s.Active != 0; })));
+  }
+  const long allocations = AllocationCount() - before;
+
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(game.PlayersOut, 2);
+  EXPECT_GT(game.EndCount, 0);       // GAME OVER has been printed over the frame
+  EXPECT_EQ(game.title(), nullptr);  // and the menu has not come back yet
+  EXPECT_GE(busiest, 8);
+  EXPECT_GE(mostBubbles, 10);
+}
+
+}  // namespace
+}  // namespace kurpo::testing

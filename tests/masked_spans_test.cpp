@@ -1,0 +1,109 @@
+// Masked drawing run by run must leave every pixel exactly as the plain AND then OR does: every
+// pairing of a picture cell with a mask cell of both sheets, at sizes the game draws, wholly on
+// the playfield and cut by each of its edges, over a background of every colour.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "assets/assets.h"
+#include "platform/raster.h"
+#include "platform/sheet_spans.h"
+#include "platform/splitmix.h"
+#include "platform/xpm.h"
+
+namespace kurpo {
+namespace {
+
+struct Size {
+  int32_t w;
+  int32_t h;
+};
+
+// A small target keeps the test quick; clipping does not depend on the target's size.
+constexpr int32_t kWidth = 100;
+constexpr int32_t kHeight = 80;
+
+// Where a block lands: whole, cut by each edge and each corner, and wholly beside the target.
+constexpr struct {
+  int32_t x;
+  int32_t y;
+} kPlaces[] = {{30, 20},
+               {-20, 20},
+               {kWidth - 12, 20},
+               {20, -20},
+               {20, kHeight - 10},
+               {-31, -31},
+               {kWidth - 1, kHeight - 1},
+               {-7, kHeight - 30},
+               {kWidth - 5, -3},
+               {kWidth, 10},
+               {-64, 10},
+               {10, kHeight}};
+
+Image Noise(uint64_t seed) {
+  Image image(kWidth, kHeight);
+  SplitMix64 generator;
+  generator.state = seed;
+  for (uint32_t& pixel : image.pixels)
+    pixel = uint32_t(generator.NextUnit() * double(1 << 24));
+  return image;
+}
+
+// Draws every pairing of the sheet's cells of one size both ways and compares whole images.
+void ExpectSameAsPerPixel(const char* name, const Image& sheet, Size size) {
+  const Image background = Noise(uint64_t(size.w) * 1000 + uint64_t(size.h));
+  std::vector<std::pair<int32_t, int32_t>> cells;
+  for (int32_t y = 0; y + size.h <= sheet.height; y += size.h) {
+    for (int32_t x = 0; x + size.w <= sheet.width; x += size.w)
+      cells.emplace_back(x, y);
+  }
+  Picture picture(name, sheet);
+  for (const auto& [srcX, srcY] : cells) {
+    for (const auto& [maskX, maskY] : cells) {
+      // A fresh picture once the room is used up, so that every pairing is drawn by its runs.
+      if (picture.spans()->Rows(sheet, srcX, srcY, maskX, maskY, size.w, size.h) == nullptr)
+        picture = Picture(name, sheet);
+      ASSERT_NE(picture.spans()->Rows(sheet, srcX, srcY, maskX, maskY, size.w, size.h), nullptr);
+      for (const auto& place : kPlaces) {
+        Image fast = background;
+        Image plain = background;
+        raster::MaskedBlit(fast, picture, place.x, place.y, size.w, size.h, srcX, srcY, maskX,
+                           maskY);
+        raster::MaskedBlitPerPixel(plain, sheet, place.x, place.y, size.w, size.h, srcX, srcY,
+                                   maskX, maskY);
+        ASSERT_EQ(fast.pixels, plain.pixels)
+            << name << " picture (" << srcX << ", " << srcY << ") mask (" << maskX << ", " << maskY
+            << ") " << size.w << " x " << size.h << " at (" << place.x << ", " << place.y << ")";
+      }
+    }
+  }
+}
+
+TEST(MaskedRuns, EnemySheetDrawsAsAndThenOr) {
+  const Image sheet = DecodeXpmImage(assets::EnemySheet());
+  for (const Size size : {Size{32, 32}, Size{16, 16}, Size{64, 64}, Size{32, 192}})
+    ExpectSameAsPerPixel("enemy", sheet, size);
+}
+
+TEST(MaskedRuns, PlayerSheetDrawsAsAndThenOr) {
+  const Image sheet = DecodeXpmImage(assets::KurpoSheet());
+  ExpectSameAsPerPixel("kurpo", sheet, Size{32, 32});
+}
+
+// A block that reaches past the sheet, or a sheet with no room left for another cell, is drawn
+// pixel by pixel, with the same result.
+TEST(MaskedRuns, CellsWithoutRunsStillDrawAsAndThenOr) {
+  const Image sheet = DecodeXpmImage(assets::EnemySheet());
+  const Image background = Noise(3);
+  const Picture picture("enemy", sheet);
+  ASSERT_EQ(picture.spans()->Rows(sheet, 300, 0, 288, 170, 32, 32), nullptr);
+  Image fast = background;
+  Image plain = background;
+  raster::MaskedBlit(fast, picture, 10, 10, 32, 32, 300, 0, 288, 170);
+  raster::MaskedBlitPerPixel(plain, sheet, 10, 10, 32, 32, 300, 0, 288, 170);
+  EXPECT_EQ(fast.pixels, plain.pixels);
+  EXPECT_NE(fast.pixels, background.pixels);
+}
+
+}  // namespace
+}  // namespace kurpo
