@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/font_data.h"
@@ -15,12 +16,6 @@ namespace {
 
 constexpr char kFirstGlyph = ' ';
 constexpr char kLastGlyph = '~';
-
-uint8_t Blend(uint32_t over, uint32_t under, int shift, int alpha) {
-  const int a = int((over >> shift) & 0xFF);
-  const int b = int((under >> shift) & 0xFF);
-  return uint8_t((a * alpha + b * (255 - alpha) + 127) / 255);
-}
 
 }  // namespace
 
@@ -87,16 +82,21 @@ void TextRenderer::Draw(Image& target, std::string_view text, int32_t x, int32_t
   for (char c : text) {
     if (c < kFirstGlyph || c > kLastGlyph) continue;
     const Glyph& glyph = face.glyphs[size_t(c - kFirstGlyph)];
-    for (int gy = 0; gy < glyph.height; ++gy) {
-      const int32_t ty = y + gy;
-      if (ty < 0 || ty >= target.height) continue;
-      for (int gx = 0; gx < glyph.width; ++gx) {
-        const int32_t tx = pen + gx;
-        const int alpha = glyph.coverage[size_t(gy) * glyph.width + gx];
-        if (alpha == 0 || tx < 0 || tx >= target.width) continue;
-        uint32_t& out = target.at(tx, ty);
-        out = (uint32_t(Blend(rgb, out, 16, alpha)) << 16) |
-              (uint32_t(Blend(rgb, out, 8, alpha)) << 8) | Blend(rgb, out, 0, alpha);
+    // The columns and rows of the glyph that land on the target.
+    const int firstColumn = std::max(0, -pen);
+    const int endColumn = std::min(glyph.width, target.width - pen);
+    const int firstRow = std::max(0, -y);
+    const int endRow = std::min(glyph.height, target.height - y);
+    for (int gy = firstRow; gy < endRow && firstColumn < endColumn; ++gy) {
+      const uint8_t* __restrict coverage =
+          glyph.coverage.data() + size_t(gy) * glyph.width + firstColumn;
+      uint32_t* __restrict out = &target.at(pen + firstColumn, y + gy);
+      // Every pixel of the row takes the same arithmetic, uncovered ones included, so the loop
+      // has no branch to guess wrong.
+      for (int i = 0; i < endColumn - firstColumn; ++i) {
+        const uint32_t alpha = coverage[i];
+        const uint32_t under = out[i];
+        out[i] = BlendCoverage(rgb, under, alpha);
       }
     }
     pen += glyph.advance;

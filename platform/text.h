@@ -12,6 +12,21 @@
 
 namespace kurpo {
 
+// `over` laid on `under` at this coverage, each colour part rounded to the nearest: no coverage
+// gives `under` back exactly and full coverage `over`. Red and blue are worked together, one in
+// each half of a word, and (x + 1 + (x >> 8)) >> 8 is x / 255 for every x up to 255 * 255 + 127,
+// so no part spills into the next and the blend needs no division and no branch.
+constexpr uint32_t BlendCoverage(uint32_t over, uint32_t under, uint32_t alpha) {
+  constexpr uint32_t kRedBlue = 0x00FF00FF;
+  constexpr uint32_t kGreen = 0x0000FF00;
+  const uint32_t rest = 255 - alpha;
+  uint32_t rb = (over & kRedBlue) * alpha + (under & kRedBlue) * rest + 0x007F007F;
+  rb = ((rb + 0x00010001 + ((rb >> 8) & kRedBlue)) >> 8) & kRedBlue;
+  uint32_t g = ((over & kGreen) >> 8) * alpha + ((under & kGreen) >> 8) * rest + 0x7F;
+  g = ((g + 1 + (g >> 8)) >> 8) & 0xFF;
+  return rb | (g << 8);
+}
+
 class TextRenderer {
  public:
   TextRenderer();
