@@ -15,57 +15,14 @@ readonly KURPO=$1
 readonly CLOSE_WINDOW=$2
 readonly POINTER_SHOWN=$3
 
-for tool in Xvfb xdotool import convert compare xwininfo xprop; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
-
-WORK=$(mktemp -d)
-XVFB_PID=""
-WM_PID=""
-GAME_PID=""
-FAILURES=0
-
-cleanup() {
-  [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null
-  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-pass() { echo "ok   - $*"; }
-fail() {
-  echo "FAIL - $*"
-  FAILURES=$((FAILURES + 1))
-}
-check() {
-  local what=$1
-  shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
+source "$(dirname "$0")/harness.sh"
+need_tools Xvfb xdotool import convert compare xwininfo xprop
 
 # --- The virtual screen: not a multiple of the frame in both directions --------------------------
 
 readonly SCREEN_W=1024 SCREEN_H=768
 readonly SCALE=2 FRAME_X=112 FRAME_Y=84 # (1024 - 800) / 2, (768 - 600) / 2
-Xvfb -displayfd 3 -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp 3>"$WORK/display" \
-  2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && break
-  sleep 0.05
-done
-if [ ! -s "$WORK/display" ]; then
-  echo "FAIL - Xvfb did not start:"
-  cat "$WORK/xvfb.log"
-  exit 1
-fi
-export DISPLAY=":$(head -n1 "$WORK/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+start_xvfb "$SCREEN_W" "$SCREEN_H"
 echo "# virtual screen $DISPLAY, ${SCREEN_W}x${SCREEN_H}"
 
 # --- Helpers --------------------------------------------------------------------------------------

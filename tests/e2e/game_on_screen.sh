@@ -14,59 +14,13 @@ set -uo pipefail
 readonly KURPO=$1
 readonly CLOSE_WINDOW=$2
 
-for tool in Xvfb xdotool import convert compare xwininfo xprop xev openbox; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
-
-WORK=$(mktemp -d)
-XVFB_PID=""
-GAME_PID=""
-WM_PID=""
-OTHER_PID=""
-FAILURES=0
-
-cleanup() {
-  [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null
-  [ -n "$OTHER_PID" ] && kill "$OTHER_PID" 2>/dev/null
-  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-pass() { echo "ok   - $*"; }
-fail() {
-  echo "FAIL - $*"
-  FAILURES=$((FAILURES + 1))
-}
-# check DESCRIPTION COMMAND...: passes when the command succeeds.
-check() {
-  local what=$1
-  shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
+source "$(dirname "$0")/harness.sh"
+need_tools Xvfb xdotool import convert compare xwininfo xprop xev openbox
 
 # --- The virtual screen -------------------------------------------------------------------------
 
 readonly SCREEN_W=1024 SCREEN_H=768
-Xvfb -displayfd 3 -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp 3>"$WORK/display" \
-  2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && break
-  sleep 0.05
-done
-if [ ! -s "$WORK/display" ]; then
-  echo "FAIL - Xvfb did not start:"
-  cat "$WORK/xvfb.log"
-  exit 1
-fi
-export DISPLAY=":$(head -n1 "$WORK/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+start_xvfb "$SCREEN_W" "$SCREEN_H"
 echo "# virtual screen $DISPLAY, ${SCREEN_W}x${SCREEN_H}"
 
 # --- Helpers --------------------------------------------------------------------------------------

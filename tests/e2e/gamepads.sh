@@ -8,52 +8,10 @@ set -uo pipefail
 
 readonly GAME_WITH_PADS=$1
 
-for tool in Xvfb xdotool import convert compare xwininfo; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
+source "$(dirname "$0")/harness.sh"
+need_tools Xvfb xdotool import convert compare xwininfo
 
-WORK=$(mktemp -d)
-XVFB_PID=""
-GAME_PID=""
-HOLDER_PID=""
-FAILURES=0
-
-cleanup() {
-  [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null
-  [ -n "$HOLDER_PID" ] && kill "$HOLDER_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-pass() { echo "ok   - $*"; }
-fail() {
-  echo "FAIL - $*"
-  FAILURES=$((FAILURES + 1))
-}
-check() {
-  local what=$1
-  shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && break
-  sleep 0.05
-done
-if [ ! -s "$WORK/display" ]; then
-  echo "FAIL - Xvfb did not start:"
-  cat "$WORK/xvfb.log"
-  exit 1
-fi
-export DISPLAY=":$(head -n1 "$WORK/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+start_xvfb 1024 768
 echo "# virtual screen $DISPLAY"
 
 # The pads' script goes through a pipe that stays open while single commands come and go.

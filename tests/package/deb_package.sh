@@ -8,26 +8,8 @@ set -uo pipefail
 readonly BUILD=$1
 readonly DESKTOP=$2
 
-for tool in cpack dpkg-deb dpkg-shlibdeps; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
-
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-FAILURES=0
-pass() { echo "ok   - $*"; }
-fail() {
-  echo "FAIL - $*"
-  FAILURES=$((FAILURES + 1))
-}
-check() {
-  local what=$1
-  shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
+source "$(dirname "$0")/../e2e/harness.sh"
+need_tools cpack dpkg-deb dpkg-shlibdeps
 
 if ! cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/out" >"$WORK/cpack.log" 2>&1; then
   cat "$WORK/cpack.log"

@@ -1,0 +1,63 @@
+# What every end-to-end script shares, sourced at its top: the tools it needs, a scratch folder,
+# the "ok" and "FAIL" lines that a run is judged by, a virtual X server on a free display, and the
+# clean-up of everything the script started, however it ends.
+#
+# The processes a script starts go in these variables; the clean-up ends each one that is set.
+GAME_PID=""
+XVFB_PID=""
+WM_PID=""
+OTHER_PID=""
+HOLDER_PID=""
+FAILURES=0
+WORK=$(mktemp -d)
+
+cleanup() {
+  [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null
+  for pid in "$OTHER_PID" "$HOLDER_PID" "$WM_PID" "$XVFB_PID"; do
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  done
+  wait 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# need_tools TOOL...: skips the whole test (ctest's code 77) when one of them is missing.
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is not installed"
+      exit 77
+    fi
+  done
+}
+
+pass() { echo "ok   - $*"; }
+fail() {
+  echo "FAIL - $*"
+  FAILURES=$((FAILURES + 1))
+}
+# check DESCRIPTION COMMAND...: passes when the command succeeds.
+check() {
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+# start_xvfb WIDTH HEIGHT: a virtual screen on a display no one else uses; DISPLAY points at it,
+# and nothing of the session around the test (Wayland, a chosen SDL driver) leaks in.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -s "$WORK/display" ] && break
+    sleep 0.05
+  done
+  if [ ! -s "$WORK/display" ]; then
+    echo "FAIL - Xvfb did not start:"
+    cat "$WORK/xvfb.log"
+    exit 1
+  fi
+  export DISPLAY=":$(head -n1 "$WORK/display")"
+  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+}
