@@ -27,45 +27,6 @@ echo "# virtual screen $DISPLAY, ${SCREEN_W}x${SCREEN_H}"
 
 # --- Helpers --------------------------------------------------------------------------------------
 
-game_running() {
-  [ -e "/proc/$GAME_PID" ] && [ "$(awk '{print $3}' "/proc/$GAME_PID/stat" 2>/dev/null)" != Z ]
-}
-
-wait_exit() { # SECONDS -> EXIT_STATUS ("hung" if the game did not end)
-  local deadline=$((SECONDS + $1))
-  while game_running && [ $SECONDS -lt "$deadline" ]; do sleep 0.05; done
-  if game_running; then
-    EXIT_STATUS=hung
-    kill -9 "$GAME_PID" 2>/dev/null
-    wait "$GAME_PID" 2>/dev/null
-  else
-    wait "$GAME_PID"
-    EXIT_STATUS=$?
-  fi
-  GAME_PID=""
-}
-
-geometry() { # WINDOW -> "X Y WIDTH HEIGHT"
-  xwininfo -id "$1" |
-    awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-         /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
-}
-
-find_window() { # WIDTH HEIGHT SECONDS: the game's shown window of that client size
-  local deadline=$((SECONDS + $3)) id
-  while [ $SECONDS -lt "$deadline" ] && game_running; do
-    for id in $(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
-      read -r _ _ w h <<<"$(geometry "$id")"
-      if [ "$w" = "$1" ] && [ "$h" = "$2" ]; then
-        echo "$id"
-        return 0
-      fi
-    done
-    sleep 0.05
-  done
-  return 1
-}
-
 # wait_geometry WINDOW "X Y W H" SECONDS: waits until the window has that geometry.
 wait_geometry() {
   local deadline=$((SECONDS + $3))
@@ -74,9 +35,6 @@ wait_geometry() {
     sleep 0.05
   done
 }
-
-same_image() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
-differ() { ! same_image "$1" "$2"; }
 
 # blown_up SCREEN FRAME: the screen shows the frame blown up SCALE times at FRAME_X, FRAME_Y, every
 # block one frame pixel, and black everywhere else.
@@ -94,9 +52,6 @@ blown_up() {
 # A window shows its client area; in fullscreen the window is the screen.
 shot_window() { import -window "$GAME" "$1"; }
 shot_screen() { import -window root "$1"; }
-
-# near A B: A is B give or take a pixel.
-near() { [ $(($1 - $2)) -ge -1 ] && [ $(($1 - $2)) -le 1 ]; }
 
 # start_paused_game: starts the game, picks one player and pauses; sets GAME, WINDOWED (its geometry)
 # and the windowed picture windowed.png. On failure the game is ended.

@@ -30,47 +30,6 @@ start_game() {
   GAME_PID=$!
 }
 
-game_running() {
-  [ -e "/proc/$GAME_PID" ] && [ "$(awk '{print $3}' "/proc/$GAME_PID/stat" 2>/dev/null)" != Z ]
-}
-
-# wait_exit SECONDS: waits for the game to end; sets EXIT_STATUS ("hung" if it did not end).
-wait_exit() {
-  local deadline=$((SECONDS + $1))
-  while game_running && [ $SECONDS -lt "$deadline" ]; do sleep 0.05; done
-  if game_running; then
-    EXIT_STATUS=hung
-    kill -9 "$GAME_PID" 2>/dev/null
-    wait "$GAME_PID" 2>/dev/null
-  else
-    wait "$GAME_PID"
-    EXIT_STATUS=$?
-  fi
-  GAME_PID=""
-}
-
-geometry() { # WINDOW -> "X Y WIDTH HEIGHT"
-  xwininfo -id "$1" |
-    awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-         /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
-}
-
-# find_window WIDTH HEIGHT NAME SECONDS: prints the game's shown window of that client size and name.
-find_window() {
-  local deadline=$((SECONDS + $4)) id
-  while [ $SECONDS -lt "$deadline" ] && game_running; do
-    for id in $(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
-      read -r _ _ w h <<<"$(geometry "$id")"
-      if [ "$w" = "$1" ] && [ "$h" = "$2" ] && [ "$(xdotool getwindowname "$id")" = "$3" ]; then
-        echo "$id"
-        return 0
-      fi
-    done
-    sleep 0.05
-  done
-  return 1
-}
-
 shown_windows() { xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | wc -l; }
 
 # pixels_of IMAGE HEX [CROP]: how many pixels of the image (or of the crop WxH+X+Y) have that colour.
@@ -102,10 +61,6 @@ fish_right() {
     -format '%[fx:page.x + w - 1]' info:
 }
 
-# same_image A B: the two screenshots are identical pixel for pixel.
-same_image() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
-differ() { ! same_image "$1" "$2"; }
-
 menu_colours() { # IMAGE -> e.g. "red white white"
   echo "$(line_colour "$1" 1) $(line_colour "$1" 2) $(line_colour "$1" 3)"
 }
@@ -125,15 +80,10 @@ expect_menu() {
   return 1
 }
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$GAME_PID/stat"; }
-
 press() { # KEY...: one key press each, to the window that has the focus
   local key
   for key in "$@"; do xdotool key "$key"; done
 }
-
-# near A B: A is B give or take a pixel.
-near() { [ $(($1 - $2)) -ge -1 ] && [ $(($1 - $2)) -le 1 ]; }
 
 # centred WINDOW WIDTH HEIGHT: the window has that client size and sits in the screen's middle.
 centred() {
@@ -148,7 +98,7 @@ centred() {
 # On failure the game is ended.
 open_menu() {
   start_game
-  if MENU=$(find_window 255 239 "" 5) && expect_menu "$MENU" "red white white" 3; then
+  if MENU=$(find_window 255 239 5 "") && expect_menu "$MENU" "red white white" 3; then
     return 0
   fi
   cat "$WORK/stderr"
@@ -291,7 +241,7 @@ menu_and_play() {
     xdotool mousemove --window "$MENU" 130 176 click 1
     check "[$MODE] one click on line 1 of the unfocused menu turns it blue, the others white" \
       expect_menu "$MENU" "blue white white" 1
-    if GAME=$(find_window 400 300 Kurpo 4); then
+    if GAME=$(find_window 400 300 4 Kurpo); then
       pass "[$MODE] choosing 1PLAYER GAME shows the game window \"Kurpo\" with a 400 x 300 client area"
       check "[$MODE] the game window has the keyboard focus as it appears" focused "$GAME" 2
       if [ "$MODE" = bare ]; then
@@ -347,7 +297,7 @@ menu_and_play() {
     press Down Return
     check "[$MODE] Enter on line 2 turns it blue during the pause" \
       expect_menu "$MENU" "white blue white" 1
-    if GAME=$(find_window 400 300 Kurpo 4); then
+    if GAME=$(find_window 400 300 4 Kurpo); then
       pass "[$MODE] choosing 2PLAYERS GAME shows the game window"
       # Nothing focuses the game window here: the keys reach it because it took the focus itself.
       check "[$MODE] the game window has the keyboard focus as it appears" focused "$GAME" 2

@@ -22,31 +22,6 @@ HOLDER_PID=$!
 GAME_PID=$!
 pad() { echo "$*" >"$WORK/pads"; }
 
-game_running() {
-  [ -e "/proc/$GAME_PID" ] && [ "$(awk '{print $3}' "/proc/$GAME_PID/stat" 2>/dev/null)" != Z ]
-}
-
-geometry() { # WINDOW -> "X Y WIDTH HEIGHT"
-  xwininfo -id "$1" |
-    awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-         /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
-}
-
-find_window() { # WIDTH HEIGHT SECONDS
-  local deadline=$((SECONDS + $3)) id
-  while [ $SECONDS -lt "$deadline" ] && game_running; do
-    for id in $(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
-      read -r _ _ w h <<<"$(geometry "$id")"
-      if [ "$w" = "$1" ] && [ "$h" = "$2" ]; then
-        echo "$id"
-        return 0
-      fi
-    done
-    sleep 0.05
-  done
-  return 1
-}
-
 pixels_of() { # IMAGE HEX CROP
   convert "$1" -crop "$3" +repage -format %c histogram:info:- |
     awk -v hex="#$2" 'toupper($0) ~ hex" " {sum += $1} END {print sum + 0}'
@@ -85,10 +60,6 @@ fish_box() {
   convert "$1" -crop 400x260+0+40 +repage -fill black +opaque '#FFFF00' -trim \
     -format '%[fx:page.x] %[fx:page.y + 40] %[fx:page.x + w - 1] %[fx:page.y + 40 + h - 1]' info:
 }
-
-same_image() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
-differ() { ! same_image "$1" "$2"; }
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$GAME_PID/stat"; }
 
 # --- The menu ------------------------------------------------------------------------------------
 

@@ -61,3 +61,56 @@ start_xvfb() {
   export DISPLAY=":$(head -n1 "$WORK/display")"
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 }
+
+# --- The game under test, started by the script into GAME_PID --------------------------------------
+
+game_running() {
+  [ -e "/proc/$GAME_PID" ] && [ "$(awk '{print $3}' "/proc/$GAME_PID/stat" 2>/dev/null)" != Z ]
+}
+
+# wait_exit SECONDS: waits for the game to end; sets EXIT_STATUS ("hung" if it did not end).
+wait_exit() {
+  local deadline=$((SECONDS + $1))
+  while game_running && [ $SECONDS -lt "$deadline" ]; do sleep 0.05; done
+  if game_running; then
+    EXIT_STATUS=hung
+    kill -9 "$GAME_PID" 2>/dev/null
+    wait "$GAME_PID" 2>/dev/null
+  else
+    wait "$GAME_PID"
+    EXIT_STATUS=$?
+  fi
+  GAME_PID=""
+}
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$GAME_PID/stat"; }
+
+geometry() { # WINDOW -> "X Y WIDTH HEIGHT"
+  xwininfo -id "$1" |
+    awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+         /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# find_window WIDTH HEIGHT SECONDS [NAME]: prints the game's shown window of that client size (and
+# name, when given).
+find_window() {
+  local deadline=$((SECONDS + $3)) id w h
+  while [ $SECONDS -lt "$deadline" ] && game_running; do
+    for id in $(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
+      read -r _ _ w h <<<"$(geometry "$id")"
+      if [ "$w" = "$1" ] && [ "$h" = "$2" ] &&
+        { [ $# -lt 4 ] || [ "$(xdotool getwindowname "$id")" = "$4" ]; }; then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.05
+  done
+  return 1
+}
+
+# --- Pictures and numbers -----------------------------------------------------------------------
+
+same_image() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+differ() { ! same_image "$1" "$2"; }
+near() { [ $(($1 - $2)) -ge -1 ] && [ $(($1 - $2)) -le 1 ]; }

@@ -15,32 +15,15 @@ need_tools Xvfb xdotool xwininfo sox import
 start_xvfb 1024 768
 readonly AUDIO=$WORK/audio.raw
 
-# find_window WIDTH HEIGHT: the game's shown window of that client size.
-find_window() {
-  local deadline=$((SECONDS + 5)) id w h
-  while [ $SECONDS -lt "$deadline" ]; do
-    for id in $(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
-      w=$(xwininfo -id "$id" | awk '/^ *Width:/ {print $NF}')
-      h=$(xwininfo -id "$id" | awk '/^ *Height:/ {print $NF}')
-      if [ "$w" = "$1" ] && [ "$h" = "$2" ]; then
-        echo "$id"
-        return 0
-      fi
-    done
-    sleep 0.05
-  done
-  return 1
-}
-
 # start_game ENV...: starts the game with these variables, chooses 1PLAYER GAME and focuses the game
 # window; sets GAME.
 start_game() {
   env "$@" "$KURPO" >"$WORK/stdout" 2>"$WORK/stderr" &
   GAME_PID=$!
   local menu
-  menu=$(find_window 255 239) || return 1
+  menu=$(find_window 255 239 5) || return 1
   xdotool windowfocus --sync "$menu" key Return
-  GAME=$(find_window 400 300) || return 1
+  GAME=$(find_window 400 300 5) || return 1
   xdotool windowfocus --sync "$GAME"
 }
 
@@ -75,7 +58,6 @@ blow() {
   peak "$from" "$to"
 }
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$GAME_PID/stat"; }
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$GAME_PID/status"; }
 
 # measure WHAT: processor time and memory over 3 s of play with a fish blowing all the while.
