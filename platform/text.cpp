@@ -58,6 +58,21 @@ TextRenderer::Face& TextRenderer::FaceFor(double points) {
         for (int x = 0; x < argb->w; ++x)
           glyph.coverage[size_t(y) * argb->w + x] = uint8_t(row[x] >> 24);
       }
+      glyph.inkBegin.assign(size_t(argb->h), 0);
+      glyph.inkEnd.assign(size_t(argb->h), 0);
+      for (int y = 0; y < argb->h; ++y) {
+        const uint8_t* row = glyph.coverage.data() + size_t(y) * argb->w;
+        int begin = 0;
+        int end = argb->w;
+        while (begin < end && row[begin] == 0)
+          ++begin;
+        while (end > begin && row[end - 1] == 0)
+          --end;
+        if (begin < end) {
+          glyph.inkBegin[size_t(y)] = uint16_t(begin);
+          glyph.inkEnd[size_t(y)] = uint16_t(end);
+        }
+      }
       SDL_FreeSurface(argb);
     }
     TTF_CloseFont(font);
@@ -87,13 +102,15 @@ void TextRenderer::Draw(Image& target, std::string_view text, int32_t x, int32_t
     const int endColumn = std::min(glyph.width, target.width - pen);
     const int firstRow = std::max(0, -y);
     const int endRow = std::min(glyph.height, target.height - y);
-    for (int gy = firstRow; gy < endRow && firstColumn < endColumn; ++gy) {
-      const uint8_t* __restrict coverage =
-          glyph.coverage.data() + size_t(gy) * glyph.width + firstColumn;
-      uint32_t* __restrict out = &target.at(pen + firstColumn, y + gy);
-      // Every pixel of the row takes the same arithmetic, uncovered ones included, so the loop
-      // has no branch to guess wrong.
-      for (int i = 0; i < endColumn - firstColumn; ++i) {
+    for (int gy = firstRow; gy < endRow; ++gy) {
+      const int begin = std::max<int>(firstColumn, glyph.inkBegin[size_t(gy)]);
+      const int end = std::min<int>(endColumn, glyph.inkEnd[size_t(gy)]);
+      if (begin >= end) continue;
+      const uint8_t* __restrict coverage = glyph.coverage.data() + size_t(gy) * glyph.width + begin;
+      uint32_t* __restrict out = &target.at(pen + begin, y + gy);
+      // Every pixel of the inked columns takes the same arithmetic, uncovered ones included, so
+      // the loop has no branch to guess wrong.
+      for (int i = 0; i < end - begin; ++i) {
         const uint32_t alpha = coverage[i];
         const uint32_t under = out[i];
         out[i] = BlendCoverage(rgb, under, alpha);

@@ -50,6 +50,10 @@ class TextRenderer {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> coverage;
+    // Per row, the columns from the first to just past the last that carry any coverage; a row
+    // with none has both 0. Only these are blended.
+    std::vector<uint16_t> inkBegin;
+    std::vector<uint16_t> inkEnd;
   };
   struct Face {
     double points = 0;
