@@ -1,6 +1,6 @@
 // What a frame costs against the floor every frame pays first, the sea filled over the whole
 // playfield: the busy frame, the same frame under GAME OVER, and a whole tick of the busy world.
-// The ratios are measured against BM_Fill of the same run, so they compare like with like.
+// Each ratio is measured against fills timed side by side with it, so they compare like with like.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,9 +13,6 @@ namespace kurpo::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Nanoseconds per fill, from BM_Fill; measured afresh when BM_Fill was left out of the run.
-double fillNanoseconds = 0;
 
 template <typename Body>
 double NanosecondsPerRun(benchmark::State& state, Body body) {
@@ -32,90 +29,89 @@ void FillOnce(BusyWorld& world) {
   benchmark::ClobberMemory();
 }
 
-double FillReference(BusyWorld& world) {
-  if (fillNanoseconds > 0) return fillNanoseconds;
-  constexpr int kRuns = 2000;
-  const auto start = Clock::now();
-  for (int i = 0; i < kRuns; ++i)
+// Times the body, and after every run one fill of the playfield, and reports the body's time
+// against the fills': both are taken side by side in the same stretch of time, so a machine that
+// speeds up or slows down during the run moves both alike. The body alone is the benchmark's time.
+template <typename Body>
+void MeasureAgainstFill(benchmark::State& state, BusyWorld& world, Body body) {
+  const long before = testing::AllocationCount();
+  std::chrono::duration<double, std::nano> bodyTime{0};
+  std::chrono::duration<double, std::nano> fillTime{0};
+  long allocations = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    body();
+    benchmark::ClobberMemory();
+    const auto between = Clock::now();
+    allocations = testing::AllocationCount() - before;
     FillOnce(world);
-  const std::chrono::duration<double, std::nano> spent = Clock::now() - start;
-  return spent.count() / kRuns;
-}
-
-void Report(benchmark::State& state, BusyWorld& world, double nanoseconds, long allocations) {
-  state.counters["ratio_to_fill"] = nanoseconds / FillReference(world);
+    const auto end = Clock::now();
+    bodyTime += between - start;
+    fillTime += end - between;
+    state.SetIterationTime(std::chrono::duration<double>(between - start).count());
+  }
+  state.counters["ratio_to_fill"] = bodyTime / fillTime;
   state.counters["allocs_per_run"] =
       benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
 
 void BM_Fill(benchmark::State& state) {
   BusyWorld world;
-  fillNanoseconds = NanosecondsPerRun(state, [&] { FillOnce(world); });
+  NanosecondsPerRun(state, [&] { FillOnce(world); });
 }
 BENCHMARK(BM_Fill);
 
 void BM_ScreenDrawBusy(benchmark::State& state) {
   BusyWorld world;
-  const long before = testing::AllocationCount();
-  const double nanoseconds = NanosecondsPerRun(state, [&] {
-    world.game.Screen_Draw();
-    benchmark::ClobberMemory();
-  });
-  Report(state, world, nanoseconds, testing::AllocationCount() - before);
+  MeasureAgainstFill(state, world, [&] { world.game.Screen_Draw(); });
 }
-BENCHMARK(BM_ScreenDrawBusy);
+BENCHMARK(BM_ScreenDrawBusy)->UseManualTime();
 
 void BM_CaptionDraw(benchmark::State& state) {
   BusyWorld world;
   world.EndTheGame();
-  const long before = testing::AllocationCount();
-  const double nanoseconds = NanosecondsPerRun(state, [&] {
+  // The first caption renders the glyphs of its size, as the real window does before play.
+  world.game.Screen_Draw();
+  MeasureAgainstFill(state, world, [&] {
     // The caption counts its ticks; back to its first one before it could end the game.
     world.game.EndCount = 0;
     world.game.Screen_Draw();
-    benchmark::ClobberMemory();
   });
-  Report(state, world, nanoseconds, testing::AllocationCount() - before);
 }
-BENCHMARK(BM_CaptionDraw);
+BENCHMARK(BM_CaptionDraw)->UseManualTime();
 
 // The busy moment is put back before every tick (a hundred nanoseconds of copying), so the game
 // never runs down and never returns to the menu.
 void BM_GameTickBusy(benchmark::State& state) {
   BusyWorld world;
-  const long before = testing::AllocationCount();
-  const double nanoseconds = NanosecondsPerRun(state, [&] {
+  MeasureAgainstFill(state, world, [&] {
     world.Restore();
     world.game.Game_Tick();
-    benchmark::ClobberMemory();
   });
-  Report(state, world, nanoseconds, testing::AllocationCount() - before);
 }
-BENCHMARK(BM_GameTickBusy);
+BENCHMARK(BM_GameTickBusy)->UseManualTime();
 
 // A tick as the timer plays it: the copy of the world before, the tick, and the sounds it calls
 // for.
 void BM_TimerTickWithSounds(benchmark::State& state) {
   BusyWorld world;
-  const long before = testing::AllocationCount();
-  const double nanoseconds = NanosecondsPerRun(state, [&] {
+  MeasureAgainstFill(state, world, [&] {
     world.Restore();
     world.game.Tim_mainO_Timer();
-    benchmark::ClobberMemory();
   });
-  Report(state, world, nanoseconds, testing::AllocationCount() - before);
 }
-BENCHMARK(BM_TimerTickWithSounds);
+BENCHMARK(BM_TimerTickWithSounds)->UseManualTime();
 
 // The sounds alone: the copy of the world and the comparison with it, every slot looked at.
 void BM_SoundCues(benchmark::State& state) {
   BusyWorld world;
   const long before = testing::AllocationCount();
-  const double nanoseconds = NanosecondsPerRun(state, [&] {
+  NanosecondsPerRun(state, [&] {
     const sound::WorldBefore snapshot = sound::Snapshot(world.game);
     benchmark::DoNotOptimize(sound::TickSounds(snapshot, world.game));
   });
-  Report(state, world, nanoseconds, testing::AllocationCount() - before);
+  state.counters["allocs_per_run"] = benchmark::Counter(double(testing::AllocationCount() - before),
+                                                        benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SoundCues);
 
