@@ -52,6 +52,65 @@ void CopyPixels(uint32_t* out, const uint32_t* from, int32_t count) {
     out[i] = from[i];
 }
 
+// Four pixels at a time, in whichever vector registers the machine has.
+using Pixels4 = uint32_t __attribute__((vector_size(16)));
+
+// The bits of blocks first .. end - 1.
+uint64_t BlockRange(int32_t first, int32_t end) {
+  if (first >= end) return 0;
+  const uint64_t below = end >= 64 ? ~uint64_t(0) : (uint64_t(1) << end) - 1;
+  return below & ~((uint64_t(1) << first) - 1);
+}
+
+// Pixels from .. to - 1 of a cell's row; the pointers stand at its column `left`.
+void CombineFromSheet(uint32_t* out, const uint32_t* sprite, const uint32_t* mask, int32_t left,
+                      int32_t from, int32_t to) {
+  for (int32_t i = from; i < to; ++i)
+    out[i - left] = (out[i - left] & mask[i - left]) | sprite[i - left];
+}
+
+// A cell four pixels to a block: only the blocks in which the mask leaves some pixel alone or the
+// picture has some colour are worked, straight from the sheet, with no run to find and no edge to
+// test; the others are left as they are, which is what AND with white and OR with black would give.
+// Where the target cuts the cell, the blocks it cuts are worked pixel by pixel.
+void BlitByBlocks(Image& target, const Image& sheet, const uint64_t* blocks, const Clip& clip,
+                  int32_t x, int32_t y, int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY) {
+  const int32_t firstWhole = (clip.left + 3) / 4;
+  const int32_t endWhole = clip.right / 4;
+  const uint64_t inside = BlockRange(firstWhole, endWhole);
+  const bool cut = clip.left % 4 != 0 || clip.right % 4 != 0;
+  for (int32_t row = clip.top; row < clip.bottom; ++row) {
+    uint64_t bits = blocks[row] & inside;
+    if (bits == 0 && !cut) continue;
+    // Pointers to the first column drawn: none may point before its row where the target cuts
+    // the cell on the left, so columns are counted from there.
+    const int32_t left = clip.left;
+    uint32_t* out = &target.at(x + left, y + row);
+    const uint32_t* sprite = &sheet.at(srcX + left, srcY + row);
+    const uint32_t* mask = &sheet.at(maskX + left, maskY + row);
+    if (cut) {
+      if (firstWhole < endWhole) {
+        CombineFromSheet(out, sprite, mask, left, left, 4 * firstWhole);
+        CombineFromSheet(out, sprite, mask, left, 4 * endWhole, clip.right);
+      } else {
+        CombineFromSheet(out, sprite, mask, left, left, clip.right);
+      }
+    }
+    while (bits != 0) {
+      const int32_t i = 4 * __builtin_ctzll(bits) - left;
+      bits &= bits - 1;
+      Pixels4 under;
+      Pixels4 cover;
+      Pixels4 picture;
+      std::memcpy(&under, out + i, sizeof under);
+      std::memcpy(&cover, mask + i, sizeof cover);
+      std::memcpy(&picture, sprite + i, sizeof picture);
+      under = (under & cover) | picture;
+      std::memcpy(out + i, &under, sizeof under);
+    }
+  }
+}
+
 void Combine(uint32_t* out, const uint32_t* sprite, const uint32_t* mask, int32_t count) {
   for (int32_t i = 0; i < count; ++i)
     out[i] = (out[i] & mask[i]) | sprite[i];
@@ -79,6 +138,10 @@ void MaskedBlit(Image& target, const Picture& sheet, int32_t x, int32_t y, int32
       spans != nullptr ? spans->Rows(image, srcX, srcY, maskX, maskY, w, h) : nullptr;
   if (rows == nullptr) {
     MaskedBlitPerPixel(target, image, x, y, w, h, srcX, srcY, maskX, maskY);
+    return;
+  }
+  if (w % 4 == 0 && w <= 256) {
+    BlitByBlocks(target, image, spans->BlocksOf(rows), clip, x, y, srcX, srcY, maskX, maskY);
     return;
   }
   const SheetSpans::Run* runs = spans->runs();

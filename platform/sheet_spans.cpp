@@ -40,6 +40,7 @@ SheetSpans& SheetSpans::operator=(const SheetSpans& other) {
   if (this != &other) {
     entries_ = {};
     rowStarts_.clear();
+    blocks_.clear();
     runs_.clear();
     pixels_.clear();
     Reserve();
@@ -49,6 +50,7 @@ SheetSpans& SheetSpans::operator=(const SheetSpans& other) {
 
 void SheetSpans::Reserve() {
   rowStarts_.reserve(kRows);
+  blocks_.reserve(kRows);
   runs_.reserve(kRuns);
   pixels_.reserve(kPixels);
 }
@@ -84,16 +86,19 @@ uint32_t SheetSpans::WorkOut(const Image& sheet, const Key& key) {
   if (rowStarts_.size() + size_t(key.h) + 1 > rowStarts_.capacity()) return UINT32_MAX;
   for (int32_t row = 0; row < key.h; ++row) {
     rowStarts_.push_back(uint32_t(runs_.size()));
+    blocks_.push_back(0);
     const size_t rowFirstRun = runs_.size();
     for (int32_t col = 0; col < key.w; ++col) {
       const Kind kind = KindOf(sheet.at(key.srcX + col, key.srcY + row),
                                sheet.at(key.maskX + col, key.maskY + row));
+      if (kind != kKeep && col < 256) blocks_.back() |= uint64_t(1) << (col / 4);
       if (col > 0 && runs_.back().kind == kind) {
         ++runs_.back().length;
         continue;
       }
       if (runs_.size() == runs_.capacity()) {
         rowStarts_.resize(firstRow);
+        blocks_.resize(firstRow);
         runs_.resize(firstRun);
         pixels_.resize(firstPixel);
         return UINT32_MAX;
@@ -103,12 +108,14 @@ uint32_t SheetSpans::WorkOut(const Image& sheet, const Key& key) {
     Simplify(rowFirstRun);
     if (!Pack(sheet, key, row, rowFirstRun)) {
       rowStarts_.resize(firstRow);
+      blocks_.resize(firstRow);
       runs_.resize(firstRun);
       pixels_.resize(firstPixel);
       return UINT32_MAX;
     }
   }
   rowStarts_.push_back(uint32_t(runs_.size()));
+  blocks_.push_back(0);
   return firstRow;
 }
 

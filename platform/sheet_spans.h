@@ -38,6 +38,11 @@ class SheetSpans {
   const uint32_t* Rows(const Image& sheet, int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY,
                        int32_t w, int32_t h);
   const Run* runs() const { return runs_.data(); }
+  // For a cell whose width is a multiple of four, at most 256: per row of the table that Rows
+  // gave, one bit for each block of four pixels in which any pixel is not kept.
+  const uint64_t* BlocksOf(const uint32_t* rows) const {
+    return blocks_.data() + (rows - rowStarts_.data());
+  }
   const uint32_t* pixels() const { return pixels_.data(); }
 
  private:
@@ -64,6 +69,7 @@ class SheetSpans {
 
   std::array<Entry, kSlots> entries_{};
   std::vector<uint32_t> rowStarts_;
+  std::vector<uint64_t> blocks_;  // beside rowStarts_, entry for entry
   std::vector<Run> runs_;
   std::vector<uint32_t> pixels_;
 };
