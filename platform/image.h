@@ -48,7 +48,7 @@ class Picture {
   const char* name = "";
 
   const Image& image() const { return image_; }
-  // The runs that masked drawing works out for the cells it draws: a cache, filled as cells are
+  // What masked drawing works out for the cells it draws: a cache, filled as cells are
   // first drawn, that never changes what is drawn. nullptr for a picture made empty.
   SheetSpans* spans() const { return spans_.get(); }
 

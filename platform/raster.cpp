@@ -42,14 +42,9 @@ Clip ClipBlock(const Image& target, const Image& sheet, int32_t x, int32_t y, in
   return clip;
 }
 
-// Copies in blocks of four pixels, inline: the runs are mostly a few pixels long, too short to
-// be worth a call to the library's block copy.
-void CopyPixels(uint32_t* out, const uint32_t* from, int32_t count) {
-  int32_t i = 0;
-  for (; i + 4 <= count; i += 4)
-    std::memcpy(out + i, from + i, 4 * sizeof(uint32_t));
-  for (; i < count; ++i)
-    out[i] = from[i];
+void Combine(uint32_t* out, const uint32_t* sprite, const uint32_t* mask, int32_t count) {
+  for (int32_t i = 0; i < count; ++i)
+    out[i] = (out[i] & mask[i]) | sprite[i];
 }
 
 // Four pixels at a time, in whichever vector registers the machine has.
@@ -69,22 +64,22 @@ void CombineFromSheet(uint32_t* out, const uint32_t* sprite, const uint32_t* mas
     out[i - left] = (out[i - left] & mask[i - left]) | sprite[i - left];
 }
 
-// A cell four pixels to a block: only the blocks in which the mask leaves some pixel alone or the
-// picture has some colour are worked, straight from the sheet, with no run to find and no edge to
-// test; the others are left as they are, which is what AND with white and OR with black would give.
-// Where the target cuts the cell, the blocks it cuts are worked pixel by pixel.
-void BlitByBlocks(Image& target, const Image& sheet, const uint64_t* blocks, const Clip& clip,
+// Only the blocks of four in which some pixel is not kept are worked, as one vector AND and OR
+// straight from the sheet; the others are left as they are, which is what AND with white and OR
+// with black would give. Where the target cuts the cell, the blocks it cuts are worked pixel by
+// pixel.
+void BlitByBlocks(Image& target, const Image& sheet, const SheetSpans::Row* rows, const Clip& clip,
                   int32_t x, int32_t y, int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY) {
   const int32_t firstWhole = (clip.left + 3) / 4;
   const int32_t endWhole = clip.right / 4;
   const uint64_t inside = BlockRange(firstWhole, endWhole);
   const bool cut = clip.left % 4 != 0 || clip.right % 4 != 0;
+  const int32_t left = clip.left;
   for (int32_t row = clip.top; row < clip.bottom; ++row) {
-    uint64_t bits = blocks[row] & inside;
-    if (bits == 0 && !cut) continue;
-    // Pointers to the first column drawn: none may point before its row where the target cuts
-    // the cell on the left, so columns are counted from there.
-    const int32_t left = clip.left;
+    uint64_t bits = rows[row];
+    if (bits == 0) continue;
+    // Counted from the first column drawn, so that no pointer stands before its row where the
+    // target cuts the cell on the left.
     uint32_t* out = &target.at(x + left, y + row);
     const uint32_t* sprite = &sheet.at(srcX + left, srcY + row);
     const uint32_t* mask = &sheet.at(maskX + left, maskY + row);
@@ -96,9 +91,8 @@ void BlitByBlocks(Image& target, const Image& sheet, const uint64_t* blocks, con
         CombineFromSheet(out, sprite, mask, left, left, clip.right);
       }
     }
-    while (bits != 0) {
+    for (bits &= inside; bits != 0; bits &= bits - 1) {
       const int32_t i = 4 * __builtin_ctzll(bits) - left;
-      bits &= bits - 1;
       Pixels4 under;
       Pixels4 cover;
       Pixels4 picture;
@@ -109,11 +103,6 @@ void BlitByBlocks(Image& target, const Image& sheet, const uint64_t* blocks, con
       std::memcpy(out + i, &under, sizeof under);
     }
   }
-}
-
-void Combine(uint32_t* out, const uint32_t* sprite, const uint32_t* mask, int32_t count) {
-  for (int32_t i = 0; i < count; ++i)
-    out[i] = (out[i] & mask[i]) | sprite[i];
 }
 
 }  // namespace
@@ -132,38 +121,15 @@ void MaskedBlit(Image& target, const Picture& sheet, int32_t x, int32_t y, int32
                 int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY) {
   const Image& image = sheet.image();
   const Clip clip = ClipBlock(target, image, x, y, w, h, srcX, srcY, maskX, maskY);
-  if (clip.right <= clip.left) return;
+  if (clip.right <= clip.left || clip.bottom <= clip.top) return;
   SheetSpans* spans = sheet.spans();
-  const uint32_t* rows =
+  const SheetSpans::Row* rows =
       spans != nullptr ? spans->Rows(image, srcX, srcY, maskX, maskY, w, h) : nullptr;
   if (rows == nullptr) {
     MaskedBlitPerPixel(target, image, x, y, w, h, srcX, srcY, maskX, maskY);
     return;
   }
-  if (w % 4 == 0 && w <= 256) {
-    BlitByBlocks(target, image, spans->BlocksOf(rows), clip, x, y, srcX, srcY, maskX, maskY);
-    return;
-  }
-  const SheetSpans::Run* runs = spans->runs();
-  const uint32_t* pixels = spans->pixels();
-  for (int32_t row = clip.top; row < clip.bottom; ++row) {
-    int32_t start = 0;
-    for (uint32_t r = rows[row]; r < rows[row + 1] && start < clip.right; ++r) {
-      const SheetSpans::Run run = runs[r];
-      const int32_t from = std::max(start, clip.left);
-      const int32_t to = std::min<int32_t>(start + run.length, clip.right);
-      const int32_t skipped = from - start;
-      start += run.length;
-      if (to <= from || run.kind == SheetSpans::kKeep) continue;
-      uint32_t* out = &target.at(x + from, y + row);
-      const uint32_t* sprite = pixels + run.pixels + skipped;
-      if (run.kind == SheetSpans::kCopy) {
-        CopyPixels(out, sprite, to - from);
-      } else {
-        Combine(out, sprite, sprite + run.length, to - from);
-      }
-    }
-  }
+  BlitByBlocks(target, image, rows, clip, x, y, srcX, srcY, maskX, maskY);
 }
 
 void Copy(Image& target, const Image& source, int32_t x, int32_t y) {

@@ -1,6 +1,6 @@
-// Masked drawing run by run must leave every pixel exactly as the plain AND then OR does: every
-// pairing of a picture cell with a mask cell of both sheets, at sizes the game draws, wholly on
-// the playfield and cut by each of its edges, over a background of every colour.
+// Masked drawing by blocks of four must leave every pixel exactly as the plain AND then OR does:
+// every pairing of a picture cell with a mask cell of both sheets, at sizes the game draws, wholly
+// on the playfield and cut by each of its edges, over a background of every colour.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -60,7 +60,7 @@ void ExpectSameAsPerPixel(const char* name, const Image& sheet, Size size) {
   Picture picture(name, sheet);
   for (const auto& [srcX, srcY] : cells) {
     for (const auto& [maskX, maskY] : cells) {
-      // A fresh picture once the room is used up, so that every pairing is drawn by its runs.
+      // A fresh picture once the room is used up, so that every pairing is drawn by its blocks.
       if (picture.spans()->Rows(sheet, srcX, srcY, maskX, maskY, size.w, size.h) == nullptr)
         picture = Picture(name, sheet);
       ASSERT_NE(picture.spans()->Rows(sheet, srcX, srcY, maskX, maskY, size.w, size.h), nullptr);
