@@ -93,6 +93,7 @@ int TextRenderer::Width(std::string_view text, double points) {
 void TextRenderer::Draw(Image& target, std::string_view text, int32_t x, int32_t y, double points,
                         uint32_t rgb) {
   const Face& face = FaceFor(points);
+  const CoverageParts over = CoverageColour(rgb);
   int32_t pen = x;
   for (char c : text) {
     if (c < kFirstGlyph || c > kLastGlyph) continue;
@@ -110,11 +111,12 @@ void TextRenderer::Draw(Image& target, std::string_view text, int32_t x, int32_t
       uint32_t* __restrict out = &target.at(pen + begin, y + gy);
       // Every pixel of the inked columns takes the same arithmetic, uncovered ones included, so
       // the loop has no branch to guess wrong.
-      for (int i = 0; i < end - begin; ++i) {
-        const uint32_t alpha = coverage[i];
-        const uint32_t under = out[i];
-        out[i] = BlendCoverage(rgb, under, alpha);
-      }
+      const int count = end - begin;
+      int i = 0;
+      for (; i + 2 <= count; i += 2)
+        BlendCoverageTwo(out + i, coverage + i, over);
+      for (; i < count; ++i)
+        out[i] = BlendCoverage(rgb, out[i], coverage[i]);
     }
     pen += glyph.advance;
   }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,34 @@ constexpr uint32_t BlendCoverage(uint32_t over, uint32_t under, uint32_t alpha) 
   uint32_t g = ((over & kGreen) >> 8) * alpha + ((under & kGreen) >> 8) * rest + 0x7F;
   g = ((g + 1 + (g >> 8)) >> 8) & 0xFF;
   return rb | (g << 8);
+}
+
+// Two pixels' colour parts, one to a 16-bit lane, so that one multiply serves all of them.
+using CoverageBytes = uint8_t __attribute__((vector_size(8)));
+using CoverageParts = uint16_t __attribute__((vector_size(16)));
+
+inline CoverageParts CoverageColour(uint32_t over) {
+  CoverageParts parts{};
+  for (int k = 0; k < 8; ++k)
+    parts[k] = uint16_t(k % 4 == 3 ? 0 : (over >> (8 * (k % 4))) & 0xFF);
+  return parts;
+}
+
+// BlendCoverage for two pixels side by side, with their own coverages, the colour given by
+// CoverageColour: the same arithmetic in 16-bit lanes, which never overflow, so the same pixels.
+inline void BlendCoverageTwo(uint32_t* out, const uint8_t* coverage, CoverageParts over) {
+  CoverageBytes bytes;
+  std::memcpy(&bytes, out, sizeof bytes);
+  // The unused top byte of each pixel comes out 0, as in BlendCoverage.
+  const CoverageParts under = __builtin_convertvector(bytes, CoverageParts) &
+                              CoverageParts{0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0};
+  const uint16_t a0 = coverage[0];
+  const uint16_t a1 = coverage[1];
+  const CoverageParts alpha = {a0, a0, a0, a0, a1, a1, a1, a1};
+  CoverageParts mix = over * alpha + under * (255 - alpha) + 127;
+  mix = (mix + 1 + (mix >> 8)) >> 8;
+  bytes = __builtin_convertvector(mix, CoverageBytes);
+  std::memcpy(out, &bytes, sizeof bytes);
 }
 
 class TextRenderer {

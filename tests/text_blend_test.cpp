@@ -27,5 +27,26 @@ TEST(TextBlend, EveryCoverageOfEveryPairOfValuesIsTheRoundedMixOfEachPart) {
   }
 }
 
+// The two-at-a-time blend against the one above, each pixel with a coverage of its own, over
+// targets whose unused top byte is set, which neither may let through.
+TEST(TextBlend, TwoPixelsAtOnceGiveWhatEachGivesAlone) {
+  for (uint32_t alpha = 0; alpha <= 255; ++alpha) {
+    for (uint32_t a = 0; a <= 255; ++a) {
+      const uint32_t over = (a << 16) | ((255 - a) << 8) | (a ^ 0x5A);
+      const CoverageParts parts = CoverageColour(over);
+      for (uint32_t b = 0; b <= 255; b += 3) {
+        uint32_t out[2] = {0xFF000000 | (b << 16) | (a << 8) | (255 - b),
+                           0x7F000000 | ((255 - b) << 16) | (b << 8) | a};
+        const uint8_t coverage[2] = {uint8_t(alpha), uint8_t(255 - alpha)};
+        const uint32_t expected[2] = {BlendCoverage(over, out[0], coverage[0]),
+                                      BlendCoverage(over, out[1], coverage[1])};
+        BlendCoverageTwo(out, coverage, parts);
+        ASSERT_EQ(out[0], expected[0]) << "alpha " << alpha << " a " << a << " b " << b;
+        ASSERT_EQ(out[1], expected[1]) << "alpha " << alpha << " a " << a << " b " << b;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kurpo
