@@ -16,6 +16,15 @@ constexpr int16_t kMaxHold = 60;
 constexpr int16_t kHoldStep = 5;
 constexpr int16_t kFullShield = 4;
 
+constexpr int32_t kFirstCan = 96;  // the spread capsule's picture column
+
+void SetCells(EnemyRec& enemy, int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY) {
+  enemy.SrcX = srcX;
+  enemy.SrcY = srcY;
+  enemy.MaskX = maskX;
+  enemy.MaskY = maskY;
+}
+
 // The contact box, strict on all four sides; the same box as a bubble's.
 bool Touches(const PlayerRec& fish, const EnemyRec& enemy) {
   return fish.X > enemy.X - 20 && fish.X < enemy.X + enemy.W - 8 && fish.Y > enemy.Y - 20 &&
@@ -28,32 +37,12 @@ void Frm_mainO::Capsule_Move(int16_t j) {
   EnemyRec& capsule = Enemies[j];
   switch (capsule.State) {
     case Spawn:
-      // The three cans share one mask; the life capsule is a disc of its own.
-      switch (capsule.Kind) {
-        case SpreadCap:
-          capsule.SrcX = 96;
-          capsule.SrcY = 32;
-          capsule.MaskX = 192;
-          capsule.MaskY = 32;
-          break;
-        case ReachCap:
-          capsule.SrcX = 128;
-          capsule.SrcY = 32;
-          capsule.MaskX = 192;
-          capsule.MaskY = 32;
-          break;
-        case HoldCap:
-          capsule.SrcX = 160;
-          capsule.SrcY = 32;
-          capsule.MaskX = 192;
-          capsule.MaskY = 32;
-          break;
-        default:  // LifeCap
-          capsule.SrcX = 128;
-          capsule.SrcY = 0;
-          capsule.MaskX = 160;
-          capsule.MaskY = 0;
-          break;
+      // The three cans lie side by side in kind order and share one mask; the life capsule is a
+      // disc of its own.
+      if (capsule.Kind == LifeCap) {
+        SetCells(capsule, 128, 0, 160, 0);
+      } else {
+        SetCells(capsule, kFirstCan + 32 * (capsule.Kind - SpreadCap), 32, 192, 32);
       }
       capsule.State = kMoving;
       capsule.X = 399;
