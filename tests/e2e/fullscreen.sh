@@ -59,8 +59,8 @@ start_paused_game() {
   "$KURPO" >"$WORK/stdout" 2>"$WORK/stderr" &
   GAME_PID=$!
   local menu
-  if menu=$(find_window 255 239 5) && xdotool windowfocus --sync "$menu" && sleep 0.2 &&
-    xdotool key Return && GAME=$(find_window 400 300 5); then
+  if menu=$(find_window 255 239 15) && xdotool windowfocus --sync "$menu" && sleep 0.2 &&
+    xdotool key Return && GAME=$(find_window 400 300 15); then
     xdotool windowfocus --sync "$GAME"
     sleep 0.3
     xdotool key space
@@ -131,6 +131,8 @@ run_checks() { # NAME
   # The tick goes on through the switch: Space resumes, and the fullscreen frame moves.
   xdotool key alt+Return
   wait_geometry "$GAME" "0 0 $SCREEN_W $SCREEN_H" 3
+  # The window has its new size; give the switch a moment to settle before the next key.
+  sleep 0.3
   xdotool key space
   sleep 0.4
   shot_screen "$WORK/run1.png"

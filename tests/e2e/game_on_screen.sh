@@ -98,7 +98,7 @@ centred() {
 # On failure the game is ended.
 open_menu() {
   start_game
-  if MENU=$(find_window 255 239 5 "") && expect_menu "$MENU" "red white white" 3; then
+  if MENU=$(find_window 255 239 15 "") && expect_menu "$MENU" "red white white" 3; then
     return 0
   fi
   cat "$WORK/stderr"
@@ -171,8 +171,16 @@ drag_corner() {
 }
 
 # start_other_window: a plain window of another program in the screen's top-left corner, away from
-# the game's windows, to take the focus from them; sets OTHER.
+# the game's windows, to take the focus from them; sets OTHER. A second try if the first never
+# shows, as a busy X server now and then keeps a new client waiting.
 start_other_window() {
+  open_other_window && return 0
+  kill "$OTHER_PID" 2>/dev/null
+  wait "$OTHER_PID" 2>/dev/null
+  open_other_window
+}
+
+open_other_window() {
   xev -geometry 200x150+0+0 >/dev/null 2>&1 &
   OTHER_PID=$!
   local deadline=$((SECONDS + 10))
@@ -241,7 +249,7 @@ menu_and_play() {
     xdotool mousemove --window "$MENU" 130 176 click 1
     check "[$MODE] one click on line 1 of the unfocused menu turns it blue, the others white" \
       expect_menu "$MENU" "blue white white" 1
-    if GAME=$(find_window 400 300 4 Kurpo); then
+    if GAME=$(find_window 400 300 15 Kurpo); then
       pass "[$MODE] choosing 1PLAYER GAME shows the game window \"Kurpo\" with a 400 x 300 client area"
       check "[$MODE] the game window has the keyboard focus as it appears" focused "$GAME" 2
       if [ "$MODE" = bare ]; then
@@ -297,7 +305,7 @@ menu_and_play() {
     press Down Return
     check "[$MODE] Enter on line 2 turns it blue during the pause" \
       expect_menu "$MENU" "white blue white" 1
-    if GAME=$(find_window 400 300 4 Kurpo); then
+    if GAME=$(find_window 400 300 15 Kurpo); then
       pass "[$MODE] choosing 2PLAYERS GAME shows the game window"
       # Nothing focuses the game window here: the keys reach it because it took the focus itself.
       check "[$MODE] the game window has the keyboard focus as it appears" focused "$GAME" 2

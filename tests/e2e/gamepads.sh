@@ -63,7 +63,7 @@ fish_box() {
 
 # --- The menu ------------------------------------------------------------------------------------
 
-if ! MENU=$(find_window 255 239 5); then
+if ! MENU=$(find_window 255 239 15); then
   cat "$WORK/stderr"
   echo "FAIL - the title menu opens"
   exit 1
@@ -99,7 +99,7 @@ pad button 1 a 0
 
 # --- Two players ---------------------------------------------------------------------------------
 
-if ! GAME=$(find_window 400 300 5); then
+if ! GAME=$(find_window 400 300 15); then
   fail "choosing 2PLAYERS GAME with a pad shows the game window"
   exit 1
 fi

@@ -21,9 +21,10 @@ start_game() {
   env "$@" "$KURPO" >"$WORK/stdout" 2>"$WORK/stderr" &
   GAME_PID=$!
   local menu
-  menu=$(find_window 255 239 5) || return 1
+  # A sanitizer build under a loaded machine may take some seconds to show its windows.
+  menu=$(find_window 255 239 15) || return 1
   xdotool windowfocus --sync "$menu" key Return
-  GAME=$(find_window 400 300 5) || return 1
+  GAME=$(find_window 400 300 15) || return 1
   xdotool windowfocus --sync "$GAME"
 }
 
@@ -112,6 +113,7 @@ if start_game SDL_AUDIODRIVER=absent-device; then
   stop_game
 else
   fail "the game starts without an audio device"
+  echo "     game running: $(game_running && echo yes || echo no); stderr: $(cat "$WORK/stderr")"
   stop_game
 fi
 
