@@ -51,6 +51,19 @@ blown_up() {
 
 # A window shows its client area; in fullscreen the window is the screen.
 shot_window() { import -window "$GAME" "$1"; }
+
+# screen_moves SECONDS: the screen changes from one look to the next within that time. Under a
+# window manager the first frames after a switch to fullscreen may take up to a second to show.
+screen_moves() {
+  local deadline=$((SECONDS + $1))
+  shot_screen "$WORK/moves0.png"
+  while [ $SECONDS -lt "$deadline" ]; do
+    sleep 0.2
+    shot_screen "$WORK/moves1.png"
+    differ "$WORK/moves0.png" "$WORK/moves1.png" && return 0
+  done
+  return 1
+}
 shot_screen() { import -window root "$1"; }
 
 # start_paused_game: starts the game, picks one player and pauses; sets GAME, WINDOWED (its geometry)
@@ -134,12 +147,7 @@ run_checks() { # NAME
   # The window has its new size; give the switch a moment to settle before the next key.
   sleep 0.3
   xdotool key space
-  sleep 0.4
-  shot_screen "$WORK/run1.png"
-  sleep 0.5
-  shot_screen "$WORK/run2.png"
-  check "Space still pauses and resumes in fullscreen: the game runs on" \
-    differ "$WORK/run1.png" "$WORK/run2.png"
+  check "Space still pauses and resumes in fullscreen: the game runs on" screen_moves 3
   xdotool key F11
   check "F11 brings back the window from a running game" wait_geometry "$GAME" "$WINDOWED" 3
 
