@@ -107,6 +107,22 @@ struct EnemyRec {
   bool operator==(const EnemyRec&) const = default;
 };
 
+// The box in which a bubble or a fish with its top-left corner at (x, y) touches an enemy: from 20
+// pixels left of and above the enemy to 8 pixels short of its right and bottom edges, strict on
+// all four sides.
+inline bool InContactBox(int32_t x, int32_t y, const EnemyRec& enemy) {
+  return x > enemy.X - 20 && x < enemy.X + enemy.W - 8 && y > enemy.Y - 20 &&
+         y < enemy.Y + enemy.H - 8;
+}
+
+// An enemy's picture cell and mask cell in the enemy sheet.
+inline void SetCells(EnemyRec& enemy, int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY) {
+  enemy.SrcX = srcX;
+  enemy.SrcY = srcY;
+  enemy.MaskX = maskX;
+  enemy.MaskY = maskY;
+}
+
 struct TailRec {
   int16_t InUse;
   Table<int16_t, 6, "SegState"> SegState;

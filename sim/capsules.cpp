@@ -18,19 +18,6 @@ constexpr int16_t kFullShield = 4;
 
 constexpr int32_t kFirstCan = 96;  // the spread capsule's picture column
 
-void SetCells(EnemyRec& enemy, int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY) {
-  enemy.SrcX = srcX;
-  enemy.SrcY = srcY;
-  enemy.MaskX = maskX;
-  enemy.MaskY = maskY;
-}
-
-// The contact box, strict on all four sides; the same box as a bubble's.
-bool Touches(const PlayerRec& fish, const EnemyRec& enemy) {
-  return fish.X > enemy.X - 20 && fish.X < enemy.X + enemy.W - 8 && fish.Y > enemy.Y - 20 &&
-         fish.Y < enemy.Y + enemy.H - 8;
-}
-
 }  // namespace
 
 void Frm_mainO::Capsule_Move(int16_t j) {
@@ -84,7 +71,7 @@ void Frm_mainO::Player_Collide() {
     for (int16_t j = 0; j <= 10; ++j) {
       EnemyRec& enemy = Enemies[j];
       if (enemy.State == Free || enemy.State == Kicked) continue;
-      if (!Touches(fish, enemy)) continue;
+      if (!InContactBox(fish.X, fish.Y, enemy)) continue;
       if (enemy.State != Trapped) {
         fish.State = Hurt;
         fish.Timer = 0;

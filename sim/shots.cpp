@@ -14,12 +14,6 @@ bool Touchable(const EnemyRec& enemy) {
   return enemy.State > Spawn && enemy.State != Kicked;
 }
 
-// The contact box, strict on all four sides.
-bool Touches(int32_t x, int32_t y, const EnemyRec& enemy) {
-  return x > enemy.X - 20 && x < enemy.X + enemy.W - 8 && y > enemy.Y - 20 &&
-         y < enemy.Y + enemy.H - 8;
-}
-
 constexpr int16_t kUntrappable = -1;
 
 }  // namespace
@@ -36,7 +30,7 @@ void Frm_mainO::Shot_Move(int16_t index) {
     // A bubble spent on one enemy still hits every other one it touches in this tick.
     for (int16_t j = 0; j <= 10; ++j) {
       EnemyRec& enemy = Enemies[j];
-      if (!Touchable(enemy) || !Touches(shot.X, shot.Y, enemy)) continue;
+      if (!Touchable(enemy) || !InContactBox(shot.X, shot.Y, enemy)) continue;
       shot.Active = 0;
       if (enemy.HP == kUntrappable) continue;
       // An enemy already trapped has 0 left, so a new hit traps it again for a fresh Hold.

@@ -20,13 +20,6 @@ constexpr int16_t kPulserSink = 1;
 constexpr int32_t kPulserSpeed = 4;
 constexpr int32_t kDasherSpeed = 15;
 
-void SetCells(EnemyRec& enemy, int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY) {
-  enemy.SrcX = srcX;
-  enemy.SrcY = srcY;
-  enemy.MaskX = maskX;
-  enemy.MaskY = maskY;
-}
-
 }  // namespace
 
 void Frm_mainO::Faller_Move(int16_t e) {

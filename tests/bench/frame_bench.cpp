@@ -14,15 +14,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-template <typename Body>
-double NanosecondsPerRun(benchmark::State& state, Body body) {
-  const auto start = Clock::now();
-  for (auto _ : state)
-    body();
-  const std::chrono::duration<double, std::nano> spent = Clock::now() - start;
-  return spent.count() / double(state.iterations());
-}
-
 void FillOnce(BusyWorld& world) {
   world.platform.FillBox(WindowId::Game, 0, 0, 400, 300, SeaColour);
   benchmark::DoNotOptimize(world.platform.WindowImage(WindowId::Game).pixels.data());
@@ -57,7 +48,8 @@ void MeasureAgainstFill(benchmark::State& state, BusyWorld& world, Body body) {
 
 void BM_Fill(benchmark::State& state) {
   BusyWorld world;
-  NanosecondsPerRun(state, [&] { FillOnce(world); });
+  for (auto _ : state)
+    FillOnce(world);
 }
 BENCHMARK(BM_Fill);
 
@@ -106,10 +98,10 @@ BENCHMARK(BM_TimerTickWithSounds)->UseManualTime();
 void BM_SoundCues(benchmark::State& state) {
   BusyWorld world;
   const long before = testing::AllocationCount();
-  NanosecondsPerRun(state, [&] {
+  for (auto _ : state) {
     const sound::WorldBefore snapshot = sound::Snapshot(world.game);
     benchmark::DoNotOptimize(sound::TickSounds(snapshot, world.game));
-  });
+  }
   state.counters["allocs_per_run"] = benchmark::Counter(double(testing::AllocationCount() - before),
                                                         benchmark::Counter::kAvgIterations);
 }

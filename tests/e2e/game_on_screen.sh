@@ -32,52 +32,10 @@ start_game() {
 
 shown_windows() { xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | wc -l; }
 
-# pixels_of IMAGE HEX [CROP]: how many pixels of the image (or of the crop WxH+X+Y) have that colour.
-pixels_of() {
-  local crop=()
-  [ -n "${3:-}" ] && crop=(-crop "$3" +repage)
-  convert "$1" "${crop[@]}" -format %c histogram:info:- |
-    awk -v hex="#$2" 'toupper($0) ~ hex" " {sum += $1} END {print sum + 0}'
-}
-
-# The menu's lines: left 76, width 109, height 17, tops 168, 188 and 212.
-readonly LINE_TOPS=(0 168 188 212)
-line_colour() { # IMAGE LINE -> red, white, blue or none: the colour most of its letters have
-  local box="109x17+76+${LINE_TOPS[$2]}" best=none most=15 colour hex count
-  for colour in red:FF0000 white:FFFFFF blue:0000FF; do
-    hex=${colour#*:}
-    count=$(pixels_of "$1" "$hex" "$box")
-    if [ "$count" -gt "$most" ]; then
-      most=$count
-      best=${colour%%:*}
-    fi
-  done
-  echo "$best"
-}
-
 # fish_right IMAGE: the rightmost column of yellow fish, below the HUD's row of life icons.
 fish_right() {
   convert "$1" -crop 400x260+0+40 +repage -fill black +opaque '#FFFF00' -trim \
     -format '%[fx:page.x + w - 1]' info:
-}
-
-menu_colours() { # IMAGE -> e.g. "red white white"
-  echo "$(line_colour "$1" 1) $(line_colour "$1" 2) $(line_colour "$1" 3)"
-}
-
-# expect_menu WINDOW "COLOURS" SECONDS: waits until the menu shows these colours.
-expect_menu() {
-  local deadline=$((SECONDS + $3)) seen=""
-  while :; do
-    if import -window "$1" "$WORK/menu.png" 2>/dev/null; then
-      seen=$(menu_colours "$WORK/menu.png")
-      [ "$seen" = "$2" ] && return 0
-    fi
-    [ $SECONDS -ge "$deadline" ] && break
-    sleep 0.05
-  done
-  echo "     the menu shows: ${seen:-nothing}; expected: $2"
-  return 1
 }
 
 press() { # KEY...: one key press each, to the window that has the focus

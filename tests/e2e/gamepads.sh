@@ -22,39 +22,6 @@ HOLDER_PID=$!
 GAME_PID=$!
 pad() { echo "$*" >"$WORK/pads"; }
 
-pixels_of() { # IMAGE HEX CROP
-  convert "$1" -crop "$3" +repage -format %c histogram:info:- |
-    awk -v hex="#$2" 'toupper($0) ~ hex" " {sum += $1} END {print sum + 0}'
-}
-
-readonly LINE_TOPS=(0 168 188 212)
-line_colour() { # IMAGE LINE -> red, white, blue or none
-  local box="109x17+76+${LINE_TOPS[$2]}" best=none most=15 colour count
-  for colour in red:FF0000 white:FFFFFF blue:0000FF; do
-    count=$(pixels_of "$1" "${colour#*:}" "$box")
-    if [ "$count" -gt "$most" ]; then
-      most=$count
-      best=${colour%%:*}
-    fi
-  done
-  echo "$best"
-}
-
-expect_menu() { # WINDOW "COLOURS" SECONDS
-  local deadline=$((SECONDS + $3)) seen=""
-  while :; do
-    if import -window "$1" "$WORK/menu.png" 2>/dev/null; then
-      seen="$(line_colour "$WORK/menu.png" 1) $(line_colour "$WORK/menu.png" 2)"
-      seen="$seen $(line_colour "$WORK/menu.png" 3)"
-      [ "$seen" = "$2" ] && return 0
-    fi
-    [ $SECONDS -ge "$deadline" ] && break
-    sleep 0.05
-  done
-  echo "     the menu shows: ${seen:-nothing}; expected: $2"
-  return 1
-}
-
 # The yellow of the fish, below the HUD: its box as "LEFT TOP RIGHT BOTTOM" in one screenshot.
 fish_box() {
   convert "$1" -crop 400x260+0+40 +repage -fill black +opaque '#FFFF00' -trim \
