@@ -105,6 +105,24 @@ void BlitByBlocks(Image& target, const Image& sheet, const SheetSpans::Row* rows
   }
 }
 
+// A plain cell wholly on the target: its replaced pixels are written, four, two or one at a time,
+// and the kept ones are never read or written.
+void StoreReplaced(Image& target, const SheetSpans::Cell& cell, int32_t x, int32_t y) {
+  uint32_t* const origin = &target.at(x, y);
+  const auto width = size_t(target.width);
+  const uint32_t* place = cell.places;
+  const uint32_t* colour = cell.colours;
+  const auto at = [origin, width](uint32_t rowAndColumn) {
+    return origin + (rowAndColumn >> 16) * width + (rowAndColumn & 0xFFFF);
+  };
+  for (uint32_t k = 0; k < cell.fours; ++k, ++place, colour += 4)
+    std::memcpy(at(*place), colour, 4 * sizeof *colour);
+  for (uint32_t k = 0; k < cell.twos; ++k, ++place, colour += 2)
+    std::memcpy(at(*place), colour, 2 * sizeof *colour);
+  for (uint32_t k = 0; k < cell.ones; ++k, ++place, ++colour)
+    *at(*place) = *colour;
+}
+
 }  // namespace
 
 void MaskedBlitPerPixel(Image& target, const Image& sheet, int32_t x, int32_t y, int32_t w,
@@ -123,13 +141,18 @@ void MaskedBlit(Image& target, const Picture& sheet, int32_t x, int32_t y, int32
   const Clip clip = ClipBlock(target, image, x, y, w, h, srcX, srcY, maskX, maskY);
   if (clip.right <= clip.left || clip.bottom <= clip.top) return;
   SheetSpans* spans = sheet.spans();
-  const SheetSpans::Row* rows =
-      spans != nullptr ? spans->Rows(image, srcX, srcY, maskX, maskY, w, h) : nullptr;
-  if (rows == nullptr) {
+  const SheetSpans::Cell* cell =
+      spans != nullptr ? spans->Find(image, srcX, srcY, maskX, maskY, w, h) : nullptr;
+  if (cell == nullptr) {
     MaskedBlitPerPixel(target, image, x, y, w, h, srcX, srcY, maskX, maskY);
     return;
   }
-  BlitByBlocks(target, image, rows, clip, x, y, srcX, srcY, maskX, maskY);
+  const bool whole = clip.left == 0 && clip.top == 0 && clip.right == w && clip.bottom == h;
+  if (cell->plain && whole) {
+    StoreReplaced(target, *cell, x, y);
+    return;
+  }
+  BlitByBlocks(target, image, cell->rows, clip, x, y, srcX, srcY, maskX, maskY);
 }
 
 void Copy(Image& target, const Image& source, int32_t x, int32_t y) {

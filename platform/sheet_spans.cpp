@@ -1,6 +1,8 @@
-// Working out the blocks of a sheet's cells, and the picture holder that keeps them with its image.
+// Working out the blocks and stores of a sheet's cells, and the picture holder that keeps them
+// with its image.
 #include "platform/sheet_spans.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kurpo {
@@ -16,6 +18,11 @@ bool Kept(uint32_t sprite, uint32_t mask) {
   return mask == kWhite && sprite == kBlack;
 }
 
+// Where the mask is black, the sprite's pixel is all that is left.
+bool Replaced(uint32_t mask) {
+  return mask == kBlack;
+}
+
 size_t SlotOf(int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY, int32_t w, int32_t h,
               size_t slots) {
   uint32_t hash = 2166136261U;
@@ -24,13 +31,21 @@ size_t SlotOf(int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY, int32_t 
   return hash % slots;
 }
 
+// Pixels the stores of a run of `length` replaced pixels write, overlaps counted twice: fours
+// for a run of four or more, the last one ending where the run ends; two twos for three; one two;
+// one one.
+int32_t StoredPixels(int32_t length) {
+  if (length >= 4) return 4 * ((length + 3) / 4);
+  return length == 3 ? 4 : length;
+}
+
 }  // namespace
 
-SheetSpans::SheetSpans() {
+SheetSpans::SheetSpans(size_t pixels) : pixels_(pixels) {
   Reserve();
 }
 
-SheetSpans::SheetSpans(const SheetSpans& /*other*/) {
+SheetSpans::SheetSpans(const SheetSpans& other) : pixels_(other.pixels_) {
   Reserve();
 }
 
@@ -38,6 +53,9 @@ SheetSpans& SheetSpans::operator=(const SheetSpans& other) {
   if (this != &other) {
     entries_ = {};
     rows_.clear();
+    places_.clear();
+    colours_.clear();
+    pixels_ = other.pixels_;
     Reserve();
   }
   return *this;
@@ -45,10 +63,12 @@ SheetSpans& SheetSpans::operator=(const SheetSpans& other) {
 
 void SheetSpans::Reserve() {
   rows_.reserve(kRows);
+  places_.reserve(pixels_);
+  colours_.reserve(pixels_);
 }
 
-const SheetSpans::Row* SheetSpans::Rows(const Image& sheet, int32_t srcX, int32_t srcY,
-                                        int32_t maskX, int32_t maskY, int32_t w, int32_t h) {
+const SheetSpans::Cell* SheetSpans::Find(const Image& sheet, int32_t srcX, int32_t srcY,
+                                         int32_t maskX, int32_t maskY, int32_t w, int32_t h) {
   if (w <= 0 || h <= 0 || w % 4 != 0 || w > 256) return nullptr;
   const auto inside = [&sheet, w, h](int32_t x, int32_t y) {
     return x >= 0 && y >= 0 && x <= sheet.width - w && y <= sheet.height - h;
@@ -59,21 +79,23 @@ const SheetSpans::Row* SheetSpans::Rows(const Image& sheet, int32_t srcX, int32_
   size_t slot = SlotOf(srcX, srcY, maskX, maskY, w, h, kSlots);
   for (size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) % kSlots) {
     Entry& entry = entries_[slot];
-    if (entry.used && entry.key == key) return rows_.data() + entry.firstRow;
+    if (entry.used && entry.key == key) return &entry.cell;
     if (!entry.used) {
-      const uint32_t firstRow = WorkOut(sheet, key);
-      if (firstRow == UINT32_MAX) return nullptr;
-      entry = Entry{key, firstRow, true};
-      return rows_.data() + firstRow;
+      const Row* rows = WorkOutRows(sheet, key);
+      if (rows == nullptr) return nullptr;
+      entry = Entry{key, Cell{}, true};
+      entry.cell.rows = rows;
+      WorkOutStores(sheet, key, entry.cell);
+      return &entry.cell;
     }
   }
   return nullptr;
 }
 
-// Appends the cell's rows if they fit in the room taken at load; UINT32_MAX if not.
-uint32_t SheetSpans::WorkOut(const Image& sheet, const Key& key) {
-  if (rows_.size() + size_t(key.h) > rows_.capacity()) return UINT32_MAX;
-  const auto firstRow = uint32_t(rows_.size());
+// Appends the cell's rows if they fit in the room taken at load; nullptr if not.
+const SheetSpans::Row* SheetSpans::WorkOutRows(const Image& sheet, const Key& key) {
+  if (rows_.size() + size_t(key.h) > rows_.capacity()) return nullptr;
+  const size_t firstRow = rows_.size();
   for (int32_t row = 0; row < key.h; ++row) {
     Row blocks = 0;
     for (int32_t block = 0; block < key.w / 4; ++block) {
@@ -86,22 +108,91 @@ uint32_t SheetSpans::WorkOut(const Image& sheet, const Key& key) {
     }
     rows_.push_back(blocks);
   }
-  return firstRow;
+  return rows_.data() + firstRow;
+}
+
+// Leaves the cell not plain when some pixel is neither kept nor replaced, or when its stores do
+// not fit in the room left.
+void SheetSpans::WorkOutStores(const Image& sheet, const Key& key, Cell& cell) {
+  const auto eachRun = [&sheet, &key](auto&& take) {
+    for (int32_t row = 0; row < key.h; ++row) {
+      const uint32_t* mask = &sheet.at(key.maskX, key.maskY + row);
+      for (int32_t column = 0; column < key.w;) {
+        if (!Replaced(mask[column])) {
+          ++column;
+          continue;
+        }
+        int32_t end = column + 1;
+        while (end < key.w && Replaced(mask[end]))
+          ++end;
+        take(row, column, end);
+        column = end;
+      }
+    }
+  };
+
+  for (int32_t row = 0; row < key.h; ++row) {
+    for (int32_t column = 0; column < key.w; ++column) {
+      const uint32_t sprite = sheet.at(key.srcX + column, key.srcY + row);
+      const uint32_t mask = sheet.at(key.maskX + column, key.maskY + row);
+      if (!Kept(sprite, mask) && !Replaced(mask)) return;
+    }
+  }
+  size_t stores = 0;
+  size_t pixels = 0;
+  eachRun([&](int32_t, int32_t begin, int32_t end) {
+    const int32_t length = end - begin;
+    stores += size_t(length >= 4 ? (length + 3) / 4 : length == 1 ? 1 : length - 1);
+    pixels += size_t(StoredPixels(length));
+  });
+  if (places_.size() + stores > places_.capacity() ||
+      colours_.size() + pixels > colours_.capacity())
+    return;
+
+  cell.places = places_.data() + places_.size();
+  cell.colours = colours_.data() + colours_.size();
+  const auto store = [&](int32_t row, int32_t column, int32_t count) {
+    places_.push_back(uint32_t(row) << 16 | uint32_t(column));
+    const uint32_t* sprite = &sheet.at(key.srcX + column, key.srcY + row);
+    colours_.insert(colours_.end(), sprite, sprite + count);
+  };
+  eachRun([&](int32_t row, int32_t begin, int32_t end) {
+    if (end - begin < 4) return;
+    for (int32_t column = begin; column < end; column += 4) {
+      store(row, std::min(column, end - 4), 4);
+      ++cell.fours;
+    }
+  });
+  eachRun([&](int32_t row, int32_t begin, int32_t end) {
+    const int32_t length = end - begin;
+    if (length != 2 && length != 3) return;
+    store(row, begin, 2);
+    if (length == 3) store(row, begin + 1, 2);
+    cell.twos += uint32_t(length - 1);
+  });
+  eachRun([&](int32_t row, int32_t begin, int32_t end) {
+    if (end - begin != 1) return;
+    store(row, begin, 1);
+    ++cell.ones;
+  });
+  cell.plain = true;
 }
 
 Picture::Picture(const char* name_, Image image)
-    : name(name_), image_(std::move(image)), spans_(std::make_unique<SheetSpans>()) {}
+    : name(name_),
+      image_(std::move(image)),
+      spans_(std::make_unique<SheetSpans>(image_.pixels.size())) {}
 
 Picture::Picture(const Picture& other)
     : name(other.name),
       image_(other.image_),
-      spans_(other.spans_ ? std::make_unique<SheetSpans>() : nullptr) {}
+      spans_(other.spans_ ? std::make_unique<SheetSpans>(*other.spans_) : nullptr) {}
 
 Picture& Picture::operator=(const Picture& other) {
   if (this != &other) {
     name = other.name;
     image_ = other.image_;
-    spans_ = other.spans_ ? std::make_unique<SheetSpans>() : nullptr;
+    spans_ = other.spans_ ? std::make_unique<SheetSpans>(*other.spans_) : nullptr;
   }
   return *this;
 }

@@ -1,8 +1,9 @@
 // What masked drawing knows about the cells of one sprite sheet. Most pixels of a cell are either
-// kept (white mask, black picture) or replaced (black mask), so each row of a cell is worked out
-// once, on the cell's first drawing, in blocks of four pixels: which blocks hold a pixel that is
-// not kept. Drawing then works only those. The room for them is taken when the sheet loads, so
-// working out a cell during play allocates nothing.
+// kept (white mask, black picture) or replaced (black mask), so each cell is worked out once, on
+// its first drawing: per row, which blocks of four pixels hold a pixel that is not kept; and, for
+// a cell whose every pixel is kept or replaced, its replaced pixels as a list of plain stores. The
+// room for both is taken when the sheet loads, so working out a cell during play allocates
+// nothing.
 #pragma once
 
 #include <array>
@@ -19,7 +20,23 @@ class SheetSpans {
   // kept.
   using Row = uint64_t;
 
-  SheetSpans();
+  // A cell as drawing needs it.
+  struct Cell {
+    const Row* rows = nullptr;  // one per row of the cell
+    // Where nothing in the cell is neither kept nor replaced: the runs of replaced pixels, as
+    // stores of four, two or one pixels (a run of three or of more than four ends with a store
+    // that overlaps the one before it). Each place is row << 16 | column within the cell; the
+    // colours follow one another in the same order, four, two or one per store.
+    bool plain = false;
+    uint32_t fours = 0;
+    uint32_t twos = 0;
+    uint32_t ones = 0;
+    const uint32_t* places = nullptr;
+    const uint32_t* colours = nullptr;
+  };
+
+  // `pixels` sizes the room for the stores: as many as the sheet has pixels.
+  explicit SheetSpans(size_t pixels = 0);
   // A copy starts with no cells worked out, but with the same room.
   SheetSpans(const SheetSpans& other);
   SheetSpans& operator=(const SheetSpans& other);
@@ -27,32 +44,37 @@ class SheetSpans {
   SheetSpans& operator=(SheetSpans&&) noexcept = default;
   ~SheetSpans() = default;
 
-  // The rows of a w x h cell of the sheet. nullptr when its width is no multiple of four or
-  // above 256, when it does not lie wholly inside the sheet, or when there is no room left for
-  // it; it is then drawn pixel by pixel.
-  const Row* Rows(const Image& sheet, int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY,
-                  int32_t w, int32_t h);
+  // The w x h cell of the sheet. nullptr when its width is no multiple of four or above 256,
+  // when it does not lie wholly inside the sheet, or when there is no room left for its rows; it
+  // is then drawn pixel by pixel. A cell whose stores find no room is drawn by its blocks.
+  const Cell* Find(const Image& sheet, int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY,
+                   int32_t w, int32_t h);
 
  private:
   struct Key {
     int32_t srcX, srcY, maskX, maskY, w, h;
     bool operator==(const Key&) const = default;
   };
+  // The cell's pointers lead into the room, which never moves once taken.
   struct Entry {
     Key key;
-    uint32_t firstRow;  // into rows_
+    Cell cell;
     bool used;
   };
   // Far more than the cells the game has; a sheet that had more would draw the rest pixel by
   // pixel.
   static constexpr size_t kSlots = 256;
-  static constexpr size_t kRows = 16 * 1024;
+  static constexpr size_t kRows = size_t{16} * 1024;
 
   void Reserve();
-  uint32_t WorkOut(const Image& sheet, const Key& key);
+  const Row* WorkOutRows(const Image& sheet, const Key& key);
+  void WorkOutStores(const Image& sheet, const Key& key, Cell& cell);
 
+  size_t pixels_ = 0;
   std::array<Entry, kSlots> entries_{};
   std::vector<Row> rows_;
+  std::vector<uint32_t> places_;
+  std::vector<uint32_t> colours_;
 };
 
 }  // namespace kurpo

@@ -3,6 +3,7 @@
 // on the playfield and cut by each of its edges, over a background of every colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "assets/assets.h"
@@ -61,9 +62,9 @@ void ExpectSameAsPerPixel(const char* name, const Image& sheet, Size size) {
   for (const auto& [srcX, srcY] : cells) {
     for (const auto& [maskX, maskY] : cells) {
       // A fresh picture once the room is used up, so that every pairing is drawn by its blocks.
-      if (picture.spans()->Rows(sheet, srcX, srcY, maskX, maskY, size.w, size.h) == nullptr)
+      if (picture.spans()->Find(sheet, srcX, srcY, maskX, maskY, size.w, size.h) == nullptr)
         picture = Picture(name, sheet);
-      ASSERT_NE(picture.spans()->Rows(sheet, srcX, srcY, maskX, maskY, size.w, size.h), nullptr);
+      ASSERT_NE(picture.spans()->Find(sheet, srcX, srcY, maskX, maskY, size.w, size.h), nullptr);
       for (const auto& place : kPlaces) {
         Image fast = background;
         Image plain = background;
@@ -90,13 +91,74 @@ TEST(MaskedRuns, PlayerSheetDrawsAsAndThenOr) {
   ExpectSameAsPerPixel("kurpo", sheet, Size{32, 32});
 }
 
+// A sheet of one picture cell and its mask, side by side, in which every pixel is kept or
+// replaced, in runs of every length from 1 to 9; a replaced pixel may be black.
+Image PlainSheet(Size size, uint64_t seed) {
+  Image sheet(2 * size.w, size.h, 0);
+  SplitMix64 generator;
+  generator.state = seed;
+  for (int32_t y = 0; y < size.h; ++y) {
+    bool replaced = generator.NextUnit() < 0.5;
+    for (int32_t x = 0; x < size.w;) {
+      const auto length = int32_t(1 + generator.NextUnit() * 9);
+      for (int32_t i = x; i < std::min(size.w, x + length); ++i) {
+        sheet.at(size.w + i, y) = replaced ? 0x000000 : 0xFFFFFF;
+        sheet.at(i, y) = replaced && generator.NextUnit() < 0.9
+                             ? uint32_t(generator.NextUnit() * double(1 << 24))
+                             : 0x000000;
+      }
+      x += length;
+      replaced = !replaced;
+    }
+  }
+  return sheet;
+}
+
+TEST(MaskedRuns, PlainCellsWriteJustTheirReplacedPixels) {
+  for (const Size size : {Size{32, 32}, Size{4, 6}, Size{16, 16}, Size{64, 64}, Size{256, 3}}) {
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+      const Image sheet = PlainSheet(size, seed);
+      const Picture picture("plain", sheet);
+      const SheetSpans::Cell* cell = picture.spans()->Find(sheet, 0, 0, size.w, 0, size.w, size.h);
+      ASSERT_NE(cell, nullptr);
+      ASSERT_TRUE(cell->plain);
+      const Image background = Noise(seed);
+      for (const auto& place : kPlaces) {
+        Image fast = background;
+        Image plain = background;
+        raster::MaskedBlit(fast, picture, place.x, place.y, size.w, size.h, 0, 0, size.w, 0);
+        raster::MaskedBlitPerPixel(plain, sheet, place.x, place.y, size.w, size.h, 0, 0, size.w, 0);
+        ASSERT_EQ(fast.pixels, plain.pixels) << size.w << " x " << size.h << " seed " << seed
+                                             << " at (" << place.x << ", " << place.y << ")";
+      }
+    }
+  }
+}
+
+// One pixel that is neither kept nor replaced takes the whole cell back to drawing by blocks.
+TEST(MaskedRuns, ACellWithAnyOtherPixelIsNotPlain) {
+  for (const uint32_t odd : {0x808080U, 0xFFFFFEU}) {
+    Image sheet = PlainSheet(Size{32, 32}, 5);
+    sheet.at(32 + 17, 9) = odd;  // a grey mask, or a mask that is nearly white
+    const Picture picture("odd", sheet);
+    const SheetSpans::Cell* cell = picture.spans()->Find(sheet, 0, 0, 32, 0, 32, 32);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(cell->plain);
+    Image fast = Noise(9);
+    Image plain = fast;
+    raster::MaskedBlit(fast, picture, 30, 20, 32, 32, 0, 0, 32, 0);
+    raster::MaskedBlitPerPixel(plain, sheet, 30, 20, 32, 32, 0, 0, 32, 0);
+    EXPECT_EQ(fast.pixels, plain.pixels);
+  }
+}
+
 // A block that reaches past the sheet, or a sheet with no room left for another cell, is drawn
 // pixel by pixel, with the same result.
 TEST(MaskedRuns, CellsWithoutRunsStillDrawAsAndThenOr) {
   const Image sheet = DecodeXpmImage(assets::EnemySheet());
   const Image background = Noise(3);
   const Picture picture("enemy", sheet);
-  ASSERT_EQ(picture.spans()->Rows(sheet, 300, 0, 288, 170, 32, 32), nullptr);
+  ASSERT_EQ(picture.spans()->Find(sheet, 300, 0, 288, 170, 32, 32), nullptr);
   Image fast = background;
   Image plain = background;
   raster::MaskedBlit(fast, picture, 10, 10, 32, 32, 300, 0, 288, 170);
