@@ -105,22 +105,36 @@ void BlitByBlocks(Image& target, const Image& sheet, const SheetSpans::Row* rows
   }
 }
 
-// A plain cell wholly on the target: its replaced pixels are written, four, two or one at a time,
-// and the kept ones are never read or written.
-void StoreReplaced(Image& target, const SheetSpans::Cell& cell, int32_t x, int32_t y) {
-  uint32_t* const origin = &target.at(x, y);
-  const auto width = size_t(target.width);
-  const uint32_t* place = cell.places;
-  const uint32_t* colour = cell.colours;
-  const auto at = [origin, width](uint32_t rowAndColumn) {
-    return origin + (rowAndColumn >> 16) * width + (rowAndColumn & 0xFFFF);
-  };
-  for (uint32_t k = 0; k < cell.fours; ++k, ++place, colour += 4)
-    std::memcpy(at(*place), colour, 4 * sizeof *colour);
-  for (uint32_t k = 0; k < cell.twos; ++k, ++place, colour += 2)
-    std::memcpy(at(*place), colour, 2 * sizeof *colour);
-  for (uint32_t k = 0; k < cell.ones; ++k, ++place, ++colour)
-    *at(*place) = *colour;
+// Makes `count` stores of kPixels pixels each of a plain cell at (x, y), and moves past them. Only
+// replaced pixels are written; the kept ones are never read or written. Stores of a cell lying
+// wholly on the target go straight in; for a cell cut by the target, only their pixels inside the
+// clip.
+template <int32_t kPixels>
+void StoreReplaced(Image& target, int32_t x, int32_t y, const Clip& clip, bool whole,
+                   uint32_t count, const uint32_t*& place, const uint32_t*& colour) {
+  const auto rowOf = [](uint32_t stored) { return int32_t(stored >> 16); };
+  const auto columnOf = [](uint32_t stored) { return int32_t(stored & 0xFFFF); };
+  if (whole) {
+    uint32_t* const origin = &target.at(x, y);
+    const auto width = size_t(target.width);
+    for (uint32_t k = 0; k < count; ++k, ++place, colour += kPixels) {
+      uint32_t* out = origin + size_t(rowOf(*place)) * width + size_t(columnOf(*place));
+      std::memcpy(out, colour, kPixels * sizeof *colour);
+    }
+    return;
+  }
+  for (uint32_t k = 0; k < count; ++k, ++place, colour += kPixels) {
+    const int32_t row = rowOf(*place);
+    const int32_t column = columnOf(*place);
+    if (row < clip.top || row >= clip.bottom) continue;
+    if (column >= clip.left && column + kPixels <= clip.right) {
+      std::memcpy(&target.at(x + column, y + row), colour, kPixels * sizeof *colour);
+      continue;
+    }
+    for (int32_t i = std::max(0, clip.left - column); i < std::min(kPixels, clip.right - column);
+         ++i)
+      target.at(x + column + i, y + row) = colour[i];
+  }
 }
 
 }  // namespace
@@ -147,9 +161,13 @@ void MaskedBlit(Image& target, const Picture& sheet, int32_t x, int32_t y, int32
     MaskedBlitPerPixel(target, image, x, y, w, h, srcX, srcY, maskX, maskY);
     return;
   }
-  const bool whole = clip.left == 0 && clip.top == 0 && clip.right == w && clip.bottom == h;
-  if (cell->plain && whole) {
-    StoreReplaced(target, *cell, x, y);
+  if (cell->plain) {
+    const bool whole = clip.left == 0 && clip.top == 0 && clip.right == w && clip.bottom == h;
+    const uint32_t* place = cell->places;
+    const uint32_t* colour = cell->colours;
+    StoreReplaced<4>(target, x, y, clip, whole, cell->fours, place, colour);
+    StoreReplaced<2>(target, x, y, clip, whole, cell->twos, place, colour);
+    StoreReplaced<1>(target, x, y, clip, whole, cell->ones, place, colour);
     return;
   }
   BlitByBlocks(target, image, cell->rows, clip, x, y, srcX, srcY, maskX, maskY);

@@ -14,10 +14,9 @@ void FillBox(Image& target, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint
 
 // dest = (dest AND mask) OR sprite, per colour component, for the w x h blocks of one sheet,
 // clipped at every edge of the target (negative destinations are normal). A cell whose pixels
-// are all kept or replaced, drawn wholly on the target, writes only its replaced pixels; any
-// other works four pixels at a time, skipping the blocks the mask keeps. Every pixel comes out as
-// MaskedBlitPerPixel would leave it, given that the target holds 0x00RRGGBB pixels as every
-// image does.
+// are all kept or replaced writes only its replaced pixels; any other works four pixels at a time,
+// skipping the blocks the mask keeps. Every pixel comes out as MaskedBlitPerPixel would leave it,
+// given that the target holds 0x00RRGGBB pixels as every image does.
 void MaskedBlit(Image& target, const Picture& sheet, int32_t x, int32_t y, int32_t w, int32_t h,
                 int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY);
 

@@ -58,21 +58,7 @@ TextRenderer::Face& TextRenderer::FaceFor(double points) {
         for (int x = 0; x < argb->w; ++x)
           glyph.coverage[size_t(y) * argb->w + x] = uint8_t(row[x] >> 24);
       }
-      glyph.inkBegin.assign(size_t(argb->h), 0);
-      glyph.inkEnd.assign(size_t(argb->h), 0);
-      for (int y = 0; y < argb->h; ++y) {
-        const uint8_t* row = glyph.coverage.data() + size_t(y) * argb->w;
-        int begin = 0;
-        int end = argb->w;
-        while (begin < end && row[begin] == 0)
-          ++begin;
-        while (end > begin && row[end - 1] == 0)
-          --end;
-        if (begin < end) {
-          glyph.inkBegin[size_t(y)] = uint16_t(begin);
-          glyph.inkEnd[size_t(y)] = uint16_t(end);
-        }
-      }
+      WorkOutPaint(glyph);
       SDL_FreeSurface(argb);
     }
     TTF_CloseFont(font);
@@ -90,33 +76,73 @@ int TextRenderer::Width(std::string_view text, double points) {
   return width;
 }
 
+void TextRenderer::WorkOutPaint(Glyph& glyph) {
+  constexpr uint8_t kFull = 255;
+  for (int row = 0; row < glyph.height; ++row) {
+    const uint8_t* coverage = glyph.coverage.data() + size_t(row) * size_t(glyph.width);
+    for (int column = 0; column < glyph.width;) {
+      if (coverage[column] == kFull) {
+        int end = column + 1;
+        while (end < glyph.width && coverage[end] == kFull)
+          ++end;
+        glyph.solids.push_back(Glyph::Solid{uint16_t(row), uint16_t(column), uint16_t(end)});
+        column = end;
+        continue;
+      }
+      if (coverage[column] != 0)
+        glyph.edges.push_back(Glyph::Edge{uint16_t(row), uint16_t(column), coverage[column]});
+      ++column;
+    }
+  }
+}
+
+TextRenderer::Clip TextRenderer::ClipGlyph(const Image& target, const Glyph& glyph, int32_t x,
+                                           int32_t y) {
+  return Clip{std::max(0, -x), std::min(glyph.width, target.width - x), std::max(0, -y),
+              std::min(glyph.height, target.height - y)};
+}
+
 void TextRenderer::Draw(Image& target, std::string_view text, int32_t x, int32_t y, double points,
                         uint32_t rgb) {
   const Face& face = FaceFor(points);
-  const CoverageParts over = CoverageColour(rgb);
   int32_t pen = x;
   for (char c : text) {
     if (c < kFirstGlyph || c > kLastGlyph) continue;
     const Glyph& glyph = face.glyphs[size_t(c - kFirstGlyph)];
-    // The columns and rows of the glyph that land on the target.
-    const int firstColumn = std::max(0, -pen);
-    const int endColumn = std::min(glyph.width, target.width - pen);
-    const int firstRow = std::max(0, -y);
-    const int endRow = std::min(glyph.height, target.height - y);
-    for (int gy = firstRow; gy < endRow; ++gy) {
-      const int begin = std::max<int>(firstColumn, glyph.inkBegin[size_t(gy)]);
-      const int end = std::min<int>(endColumn, glyph.inkEnd[size_t(gy)]);
-      if (begin >= end) continue;
-      const uint8_t* __restrict coverage = glyph.coverage.data() + size_t(gy) * glyph.width + begin;
-      uint32_t* __restrict out = &target.at(pen + begin, y + gy);
-      // Every pixel of the inked columns takes the same arithmetic, uncovered ones included, so
-      // the loop has no branch to guess wrong.
-      const int count = end - begin;
-      int i = 0;
-      for (; i + 2 <= count; i += 2)
-        BlendCoverageTwo(out + i, coverage + i, over);
-      for (; i < count; ++i)
-        out[i] = BlendCoverage(rgb, out[i], coverage[i]);
+    const Clip clip = ClipGlyph(target, glyph, pen, y);
+    const auto rowInside = [&clip](int32_t row) {
+      return row >= clip.firstRow && row < clip.endRow;
+    };
+    for (const Glyph::Solid& solid : glyph.solids) {
+      const int32_t begin = std::max<int32_t>(solid.begin, clip.firstColumn);
+      const int32_t end = std::min<int32_t>(solid.end, clip.endColumn);
+      if (!rowInside(solid.row) || begin >= end) continue;
+      uint32_t* out = &target.at(pen + begin, y + solid.row);
+      std::fill(out, out + (end - begin), rgb);
+    }
+    for (const Glyph::Edge& edge : glyph.edges) {
+      if (!rowInside(edge.row) || edge.column < clip.firstColumn || edge.column >= clip.endColumn)
+        continue;
+      uint32_t& out = target.at(pen + edge.column, y + edge.row);
+      out = BlendCoverage(rgb, out, edge.coverage);
+    }
+    pen += glyph.advance;
+  }
+}
+
+void TextRenderer::DrawPerPixel(Image& target, std::string_view text, int32_t x, int32_t y,
+                                double points, uint32_t rgb) {
+  const Face& face = FaceFor(points);
+  int32_t pen = x;
+  for (char c : text) {
+    if (c < kFirstGlyph || c > kLastGlyph) continue;
+    const Glyph& glyph = face.glyphs[size_t(c - kFirstGlyph)];
+    const Clip clip = ClipGlyph(target, glyph, pen, y);
+    for (int32_t row = clip.firstRow; row < clip.endRow; ++row) {
+      for (int32_t column = clip.firstColumn; column < clip.endColumn; ++column) {
+        uint32_t& out = target.at(pen + column, y + row);
+        out = BlendCoverage(rgb, out, glyph.coverage[size_t(row) * size_t(glyph.width) + column]);
+      }
     }
     pen += glyph.advance;
   }

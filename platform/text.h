@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -28,34 +27,6 @@ constexpr uint32_t BlendCoverage(uint32_t over, uint32_t under, uint32_t alpha) 
   return rb | (g << 8);
 }
 
-// Two pixels' colour parts, one to a 16-bit lane, so that one multiply serves all of them.
-using CoverageBytes = uint8_t __attribute__((vector_size(8)));
-using CoverageParts = uint16_t __attribute__((vector_size(16)));
-
-inline CoverageParts CoverageColour(uint32_t over) {
-  CoverageParts parts{};
-  for (int k = 0; k < 8; ++k)
-    parts[k] = uint16_t(k % 4 == 3 ? 0 : (over >> (8 * (k % 4))) & 0xFF);
-  return parts;
-}
-
-// BlendCoverage for two pixels side by side, with their own coverages, the colour given by
-// CoverageColour: the same arithmetic in 16-bit lanes, which never overflow, so the same pixels.
-inline void BlendCoverageTwo(uint32_t* out, const uint8_t* coverage, CoverageParts over) {
-  CoverageBytes bytes;
-  std::memcpy(&bytes, out, sizeof bytes);
-  // The unused top byte of each pixel comes out 0, as in BlendCoverage.
-  const CoverageParts under = __builtin_convertvector(bytes, CoverageParts) &
-                              CoverageParts{0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0};
-  const uint16_t a0 = coverage[0];
-  const uint16_t a1 = coverage[1];
-  const CoverageParts alpha = {a0, a0, a0, a0, a1, a1, a1, a1};
-  CoverageParts mix = over * alpha + under * (255 - alpha) + 127;
-  mix = (mix + 1 + (mix >> 8)) >> 8;
-  bytes = __builtin_convertvector(mix, CoverageBytes);
-  std::memcpy(out, &bytes, sizeof bytes);
-}
-
 class TextRenderer {
  public:
   TextRenderer();
@@ -66,9 +37,15 @@ class TextRenderer {
   // Renders the printable ASCII glyphs of a size ahead of time; Draw does it on first use
   // otherwise.
   void Prepare(double points);
-  // Paints only the glyphs, anti-aliased over what is there, top-left of the text box at (x, y).
+  // Paints only the glyphs, anti-aliased over what is there, top-left of the text box at (x, y):
+  // fully covered pixels take the colour, partly covered ones the blend, and uncovered ones are
+  // left alone, which is what the blend would give them in a target that holds 0x00RRGGBB
+  // pixels, as every image does.
   void Draw(Image& target, std::string_view text, int32_t x, int32_t y, double points,
             uint32_t rgb);
+  // The same, blending every pixel of every glyph's box: the definition Draw has to match.
+  void DrawPerPixel(Image& target, std::string_view text, int32_t x, int32_t y, double points,
+                    uint32_t rgb);
   int Width(std::string_view text, double points);
 
  private:
@@ -79,11 +56,31 @@ class TextRenderer {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> coverage;
-    // Per row, the columns from the first to just past the last that carry any coverage; a row
-    // with none has both 0. Only these are blended.
-    std::vector<uint16_t> inkBegin;
-    std::vector<uint16_t> inkEnd;
+    // What Draw paints, worked out when the glyph is rendered: the runs of full coverage in each
+    // row, and every pixel of partial coverage.
+    struct Solid {
+      uint16_t row;
+      uint16_t begin;
+      uint16_t end;
+    };
+    struct Edge {
+      uint16_t row;
+      uint16_t column;
+      uint8_t coverage;
+    };
+    std::vector<Solid> solids;
+    std::vector<Edge> edges;
   };
+  // The glyph's pixels that land on the target, from pen position (x, y), as columns and rows
+  // of the glyph.
+  struct Clip {
+    int32_t firstColumn;
+    int32_t endColumn;
+    int32_t firstRow;
+    int32_t endRow;
+  };
+  static Clip ClipGlyph(const Image& target, const Glyph& glyph, int32_t x, int32_t y);
+  static void WorkOutPaint(Glyph& glyph);
   struct Face {
     double points = 0;
     std::array<Glyph, 95> glyphs;  // ' ' .. '~'

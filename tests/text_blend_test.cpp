@@ -1,7 +1,13 @@
 // The blend that lays a glyph's coverage over what is drawn: exactly the rounded mix of the two
-// colours, each colour part on its own, for every coverage and every pair of values.
+// colours, each colour part on its own, for every coverage and every pair of values; and
+// printing, which must paint what that blend gives.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
+#include "platform/image.h"
+#include "platform/splitmix.h"
 #include "platform/text.h"
 
 namespace kurpo {
@@ -27,22 +33,34 @@ TEST(TextBlend, EveryCoverageOfEveryPairOfValuesIsTheRoundedMixOfEachPart) {
   }
 }
 
-// The two-at-a-time blend against the one above, each pixel with a coverage of its own, over
-// targets whose unused top byte is set, which neither may let through.
-TEST(TextBlend, TwoPixelsAtOnceGiveWhatEachGivesAlone) {
-  for (uint32_t alpha = 0; alpha <= 255; ++alpha) {
-    for (uint32_t a = 0; a <= 255; ++a) {
-      const uint32_t over = (a << 16) | ((255 - a) << 8) | (a ^ 0x5A);
-      const CoverageParts parts = CoverageColour(over);
-      for (uint32_t b = 0; b <= 255; b += 3) {
-        uint32_t out[2] = {0xFF000000 | (b << 16) | (a << 8) | (255 - b),
-                           0x7F000000 | ((255 - b) << 16) | (b << 8) | a};
-        const uint8_t coverage[2] = {uint8_t(alpha), uint8_t(255 - alpha)};
-        const uint32_t expected[2] = {BlendCoverage(over, out[0], coverage[0]),
-                                      BlendCoverage(over, out[1], coverage[1])};
-        BlendCoverageTwo(out, coverage, parts);
-        ASSERT_EQ(out[0], expected[0]) << "alpha " << alpha << " a " << a << " b " << b;
-        ASSERT_EQ(out[1], expected[1]) << "alpha " << alpha << " a " << a << " b " << b;
+// Printing paints full coverage as the colour, blends partial coverage and leaves the rest: the
+// same pixels as blending every pixel of every glyph's box, for every glyph at the game's sizes,
+// wholly on the target and cut by each of its edges.
+TEST(TextDraw, GivesWhatBlendingEveryPixelOfTheGlyphsGives) {
+  std::string every;
+  for (char c = ' '; c <= '~'; ++c)
+    every += c;
+  TextRenderer renderer;
+  SplitMix64 generator;
+  generator.state = 11;
+  Image background(400, 120);
+  for (uint32_t& pixel : background.pixels)
+    pixel = uint32_t(generator.NextUnit() * double(1 << 24));
+  const struct {
+    int32_t x;
+    int32_t y;
+  } places[] = {{4, 30}, {-37, 30}, {4, -21}, {4, 100}, {-500, -10}, {399, 119}, {-10, 400}};
+  for (const double points : {9.75, 16.0, 36.0}) {
+    for (const std::string_view text : {std::string_view(every), std::string_view("GAME OVER")}) {
+      for (const auto& place : places) {
+        for (const uint32_t colour : {0xFFFFFFU, 0x00FFFFU, 0x123456U}) {
+          Image fast = background;
+          Image plain = background;
+          renderer.Draw(fast, text, place.x, place.y, points, colour);
+          renderer.DrawPerPixel(plain, text, place.x, place.y, points, colour);
+          ASSERT_EQ(fast.pixels, plain.pixels)
+              << points << " pt \"" << text << "\" at (" << place.x << ", " << place.y << ")";
+        }
       }
     }
   }
