@@ -105,35 +105,47 @@ void BlitByBlocks(Image& target, const Image& sheet, const SheetSpans::Row* rows
   }
 }
 
-// Makes `count` stores of kPixels pixels each of a plain cell at (x, y), and moves past them. Only
-// replaced pixels are written; the kept ones are never read or written. Stores of a cell lying
-// wholly on the target go straight in; for a cell cut by the target, only their pixels inside the
-// clip.
+// Makes those of `count` stores of kPixels pixels each of a plain w x h cell at (x, y) that land
+// in the clip, and moves past all of them. Only replaced pixels are written; the kept ones are
+// never read or written.
 template <int32_t kPixels>
-void StoreReplaced(Image& target, int32_t x, int32_t y, const Clip& clip, bool whole,
+void StoreReplaced(Image& target, int32_t x, int32_t y, const Clip& clip, int32_t w, int32_t h,
                    uint32_t count, const uint32_t*& place, const uint32_t*& colour) {
+  const uint32_t* first = place;
+  const uint32_t* last = place + count;
+  const uint32_t* firstColour = colour;
+  place = last;
+  colour += size_t(count) * kPixels;
+  // Places run in order of row, then column, so the rows inside the clip are one stretch.
+  if (clip.top > 0 || clip.bottom < h) {
+    last = std::lower_bound(first, last, uint32_t(clip.bottom) << 16);
+    const uint32_t* const from = std::lower_bound(first, last, uint32_t(clip.top) << 16);
+    firstColour += (from - first) * kPixels;
+    first = from;
+  }
   const auto rowOf = [](uint32_t stored) { return int32_t(stored >> 16); };
   const auto columnOf = [](uint32_t stored) { return int32_t(stored & 0xFFFF); };
-  if (whole) {
-    uint32_t* const origin = &target.at(x, y);
+  if (clip.left == 0 && clip.right == w) {
+    if (first == last) return;
+    // Counted from the first row drawn, so that no pointer stands above the target.
+    uint32_t* const origin = &target.at(x, y + clip.top);
     const auto width = size_t(target.width);
-    for (uint32_t k = 0; k < count; ++k, ++place, colour += kPixels) {
-      uint32_t* out = origin + size_t(rowOf(*place)) * width + size_t(columnOf(*place));
-      std::memcpy(out, colour, kPixels * sizeof *colour);
+    for (const uint32_t* p = first; p != last; ++p, firstColour += kPixels) {
+      uint32_t* out = origin + size_t(rowOf(*p) - clip.top) * width + size_t(columnOf(*p));
+      std::memcpy(out, firstColour, kPixels * sizeof *firstColour);
     }
     return;
   }
-  for (uint32_t k = 0; k < count; ++k, ++place, colour += kPixels) {
-    const int32_t row = rowOf(*place);
-    const int32_t column = columnOf(*place);
-    if (row < clip.top || row >= clip.bottom) continue;
+  for (const uint32_t* p = first; p != last; ++p, firstColour += kPixels) {
+    const int32_t row = rowOf(*p);
+    const int32_t column = columnOf(*p);
     if (column >= clip.left && column + kPixels <= clip.right) {
-      std::memcpy(&target.at(x + column, y + row), colour, kPixels * sizeof *colour);
+      std::memcpy(&target.at(x + column, y + row), firstColour, kPixels * sizeof *firstColour);
       continue;
     }
     for (int32_t i = std::max(0, clip.left - column); i < std::min(kPixels, clip.right - column);
          ++i)
-      target.at(x + column + i, y + row) = colour[i];
+      target.at(x + column + i, y + row) = firstColour[i];
   }
 }
 
@@ -162,12 +174,11 @@ void MaskedBlit(Image& target, const Picture& sheet, int32_t x, int32_t y, int32
     return;
   }
   if (cell->plain) {
-    const bool whole = clip.left == 0 && clip.top == 0 && clip.right == w && clip.bottom == h;
     const uint32_t* place = cell->places;
     const uint32_t* colour = cell->colours;
-    StoreReplaced<4>(target, x, y, clip, whole, cell->fours, place, colour);
-    StoreReplaced<2>(target, x, y, clip, whole, cell->twos, place, colour);
-    StoreReplaced<1>(target, x, y, clip, whole, cell->ones, place, colour);
+    StoreReplaced<4>(target, x, y, clip, w, h, cell->fours, place, colour);
+    StoreReplaced<2>(target, x, y, clip, w, h, cell->twos, place, colour);
+    StoreReplaced<1>(target, x, y, clip, w, h, cell->ones, place, colour);
     return;
   }
   BlitByBlocks(target, image, cell->rows, clip, x, y, srcX, srcY, maskX, maskY);
