@@ -31,10 +31,15 @@ struct Clip {
   int32_t bottom;
 };
 
+// The part that lands on the target alone.
+Clip ClipToTarget(const Image& target, int32_t x, int32_t y, int32_t w, int32_t h) {
+  return Clip{std::max<int32_t>(0, -x), std::max<int32_t>(0, -y),
+              std::min<int32_t>(w, target.width - x), std::min<int32_t>(h, target.height - y)};
+}
+
 Clip ClipBlock(const Image& target, const Image& sheet, int32_t x, int32_t y, int32_t w, int32_t h,
                int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY) {
-  Clip clip{std::max<int32_t>(0, -x), std::max<int32_t>(0, -y),
-            std::min<int32_t>(w, target.width - x), std::min<int32_t>(h, target.height - y)};
+  Clip clip = ClipToTarget(target, x, y, w, h);
   clip.left = std::max({clip.left, -srcX, -maskX});
   clip.top = std::max({clip.top, -srcY, -maskY});
   clip.right = std::min({clip.right, sheet.width - srcX, sheet.width - maskX});
@@ -164,8 +169,6 @@ void MaskedBlitPerPixel(Image& target, const Image& sheet, int32_t x, int32_t y,
 void MaskedBlit(Image& target, const Picture& sheet, int32_t x, int32_t y, int32_t w, int32_t h,
                 int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY) {
   const Image& image = sheet.image();
-  const Clip clip = ClipBlock(target, image, x, y, w, h, srcX, srcY, maskX, maskY);
-  if (clip.right <= clip.left || clip.bottom <= clip.top) return;
   SheetSpans* spans = sheet.spans();
   const SheetSpans::Cell* cell =
       spans != nullptr ? spans->Find(image, srcX, srcY, maskX, maskY, w, h) : nullptr;
@@ -173,6 +176,9 @@ void MaskedBlit(Image& target, const Picture& sheet, int32_t x, int32_t y, int32
     MaskedBlitPerPixel(target, image, x, y, w, h, srcX, srcY, maskX, maskY);
     return;
   }
+  // A cell that is found lies wholly inside its sheet: only the target can cut it.
+  const Clip clip = ClipToTarget(target, x, y, w, h);
+  if (clip.right <= clip.left || clip.bottom <= clip.top) return;
   if (cell->plain) {
     const uint32_t* place = cell->places;
     const uint32_t* colour = cell->colours;

@@ -23,12 +23,17 @@ bool Replaced(uint32_t mask) {
   return mask == kBlack;
 }
 
+// Three independent multiplies rather than a chain of six: the lookup is made for every sprite
+// drawn.
 size_t SlotOf(int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY, int32_t w, int32_t h,
               size_t slots) {
-  uint32_t hash = 2166136261U;
-  for (const int32_t value : {srcX, srcY, maskX, maskY, w, h})
-    hash = (hash ^ uint32_t(value)) * 16777619U;
-  return hash % slots;
+  const auto pair = [](int32_t low, int32_t high) {
+    return uint64_t(uint32_t(low)) | uint64_t(uint32_t(high)) << 32;
+  };
+  const uint64_t hash = pair(srcX, srcY) * 0x9E3779B97F4A7C15ULL ^
+                        pair(maskX, maskY) * 0xC2B2AE3D27D4EB4FULL ^
+                        pair(w, h) * 0x165667B19E3779F9ULL;
+  return size_t((hash ^ (hash >> 29)) >> 32) % slots;
 }
 
 // Pixels the stores of a run of `length` replaced pixels write, overlaps counted twice: fours
