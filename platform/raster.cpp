@@ -110,47 +110,53 @@ void BlitByBlocks(Image& target, const Image& sheet, const SheetSpans::Row* rows
   }
 }
 
-// Makes those of `count` stores of kPixels pixels each of a plain w x h cell at (x, y) that land
-// in the clip, and moves past all of them. Only replaced pixels are written; the kept ones are
-// never read or written.
+// Makes those of the cell's stores first .. first + count - 1, of kPixels pixels each and with
+// their colours from `colour` on, that land in the clip, the cell being plain and w x h at
+// (x, y). Only replaced pixels are written; the kept ones are never read or written.
 template <int32_t kPixels>
 void StoreReplaced(Image& target, int32_t x, int32_t y, const Clip& clip, int32_t w, int32_t h,
-                   uint32_t count, const uint32_t*& place, const uint32_t*& colour) {
-  const uint32_t* first = place;
-  const uint32_t* last = place + count;
-  const uint32_t* firstColour = colour;
-  place = last;
-  colour += size_t(count) * kPixels;
+                   const SheetSpans::Cell& cell, size_t first, size_t count,
+                   const uint32_t* colour) {
+  const uint32_t* const places = cell.places;
+  size_t last = first + count;
   // Places run in order of row, then column, so the rows inside the clip are one stretch.
   if (clip.top > 0 || clip.bottom < h) {
-    last = std::lower_bound(first, last, uint32_t(clip.bottom) << 16);
-    const uint32_t* const from = std::lower_bound(first, last, uint32_t(clip.top) << 16);
-    firstColour += (from - first) * kPixels;
+    last = size_t(std::lower_bound(places + first, places + last, uint32_t(clip.bottom) << 16) -
+                  places);
+    const auto from =
+        size_t(std::lower_bound(places + first, places + last, uint32_t(clip.top) << 16) - places);
+    colour += (from - first) * kPixels;
     first = from;
   }
-  const auto rowOf = [](uint32_t stored) { return int32_t(stored >> 16); };
-  const auto columnOf = [](uint32_t stored) { return int32_t(stored & 0xFFFF); };
+  const auto rowOf = [](uint32_t place) { return int32_t(place >> 16); };
+  const auto columnOf = [](uint32_t place) { return int32_t(place & 0xFFFF); };
+  const auto width = ptrdiff_t(target.width);
+  uint32_t* const pixels = target.pixels.data();
   if (clip.left == 0 && clip.right == w) {
-    if (first == last) return;
-    // Counted from the first row drawn, so that no pointer stands above the target.
-    uint32_t* const origin = &target.at(x, y + clip.top);
-    const auto width = size_t(target.width);
-    for (const uint32_t* p = first; p != last; ++p, firstColour += kPixels) {
-      uint32_t* out = origin + size_t(rowOf(*p) - clip.top) * width + size_t(columnOf(*p));
-      std::memcpy(out, firstColour, kPixels * sizeof *firstColour);
+    // Indices rather than pointers: (x, y) itself lies above the target when its top is cut.
+    const ptrdiff_t origin = ptrdiff_t(y) * width + x;
+    if (cell.offsets != nullptr && cell.offsetsWidth == target.width) {
+      const uint32_t* const offsets = cell.offsets;
+      for (size_t k = first; k < last; ++k, colour += kPixels)
+        std::memcpy(pixels + (origin + ptrdiff_t(offsets[k])), colour, kPixels * sizeof *colour);
+      return;
+    }
+    for (size_t k = first; k < last; ++k, colour += kPixels) {
+      const ptrdiff_t offset = ptrdiff_t(rowOf(places[k])) * width + columnOf(places[k]);
+      std::memcpy(pixels + (origin + offset), colour, kPixels * sizeof *colour);
     }
     return;
   }
-  for (const uint32_t* p = first; p != last; ++p, firstColour += kPixels) {
-    const int32_t row = rowOf(*p);
-    const int32_t column = columnOf(*p);
+  for (size_t k = first; k < last; ++k, colour += kPixels) {
+    const int32_t row = rowOf(places[k]);
+    const int32_t column = columnOf(places[k]);
     if (column >= clip.left && column + kPixels <= clip.right) {
-      std::memcpy(&target.at(x + column, y + row), firstColour, kPixels * sizeof *firstColour);
+      std::memcpy(&target.at(x + column, y + row), colour, kPixels * sizeof *colour);
       continue;
     }
     for (int32_t i = std::max(0, clip.left - column); i < std::min(kPixels, clip.right - column);
          ++i)
-      target.at(x + column + i, y + row) = firstColour[i];
+      target.at(x + column + i, y + row) = colour[i];
   }
 }
 
@@ -171,7 +177,7 @@ void MaskedBlit(Image& target, const Picture& sheet, int32_t x, int32_t y, int32
   const Image& image = sheet.image();
   SheetSpans* spans = sheet.spans();
   const SheetSpans::Cell* cell =
-      spans != nullptr ? spans->Find(image, srcX, srcY, maskX, maskY, w, h) : nullptr;
+      spans != nullptr ? spans->Find(image, srcX, srcY, maskX, maskY, w, h, target.width) : nullptr;
   if (cell == nullptr) {
     MaskedBlitPerPixel(target, image, x, y, w, h, srcX, srcY, maskX, maskY);
     return;
@@ -180,11 +186,13 @@ void MaskedBlit(Image& target, const Picture& sheet, int32_t x, int32_t y, int32
   const Clip clip = ClipToTarget(target, x, y, w, h);
   if (clip.right <= clip.left || clip.bottom <= clip.top) return;
   if (cell->plain) {
-    const uint32_t* place = cell->places;
-    const uint32_t* colour = cell->colours;
-    StoreReplaced<4>(target, x, y, clip, w, h, cell->fours, place, colour);
-    StoreReplaced<2>(target, x, y, clip, w, h, cell->twos, place, colour);
-    StoreReplaced<1>(target, x, y, clip, w, h, cell->ones, place, colour);
+    const size_t fours = cell->fours;
+    const size_t twos = cell->twos;
+    const uint32_t* colours = cell->colours;
+    StoreReplaced<4>(target, x, y, clip, w, h, *cell, 0, fours, colours);
+    StoreReplaced<2>(target, x, y, clip, w, h, *cell, fours, twos, colours + 4 * fours);
+    StoreReplaced<1>(target, x, y, clip, w, h, *cell, fours + twos, cell->ones,
+                     colours + 4 * fours + 2 * twos);
     return;
   }
   BlitByBlocks(target, image, cell->rows, clip, x, y, srcX, srcY, maskX, maskY);

@@ -59,6 +59,7 @@ SheetSpans& SheetSpans::operator=(const SheetSpans& other) {
     entries_ = {};
     rows_.clear();
     places_.clear();
+    offsets_.clear();
     colours_.clear();
     pixels_ = other.pixels_;
     Reserve();
@@ -69,11 +70,13 @@ SheetSpans& SheetSpans::operator=(const SheetSpans& other) {
 void SheetSpans::Reserve() {
   rows_.reserve(kRows);
   places_.reserve(pixels_);
+  offsets_.reserve(pixels_);
   colours_.reserve(pixels_);
 }
 
 const SheetSpans::Cell* SheetSpans::Find(const Image& sheet, int32_t srcX, int32_t srcY,
-                                         int32_t maskX, int32_t maskY, int32_t w, int32_t h) {
+                                         int32_t maskX, int32_t maskY, int32_t w, int32_t h,
+                                         int32_t targetWidth) {
   if (w <= 0 || h <= 0 || w % 4 != 0 || w > 256) return nullptr;
   const auto inside = [&sheet, w, h](int32_t x, int32_t y) {
     return x >= 0 && y >= 0 && x <= sheet.width - w && y <= sheet.height - h;
@@ -91,6 +94,7 @@ const SheetSpans::Cell* SheetSpans::Find(const Image& sheet, int32_t srcX, int32
       entry = Entry{key, Cell{}, true};
       entry.cell.rows = rows;
       WorkOutStores(sheet, key, entry.cell);
+      WorkOutOffsets(key, targetWidth, entry.cell);
       return &entry.cell;
     }
   }
@@ -181,6 +185,20 @@ void SheetSpans::WorkOutStores(const Image& sheet, const Key& key, Cell& cell) {
     ++cell.ones;
   });
   cell.plain = true;
+}
+
+// Leaves the cell without offsets when it has no places, or when its offsets would not fit in 32
+// bits. The room for them is that of the places.
+void SheetSpans::WorkOutOffsets(const Key& key, int32_t targetWidth, Cell& cell) {
+  const size_t count = size_t(cell.fours) + cell.twos + cell.ones;
+  if (!cell.plain || targetWidth <= 0 || count == 0) return;
+  if (uint64_t(key.h) * uint64_t(targetWidth) > UINT32_MAX) return;
+  cell.offsets = offsets_.data() + offsets_.size();
+  for (size_t k = 0; k < count; ++k) {
+    const uint32_t place = cell.places[k];
+    offsets_.push_back((place >> 16) * uint32_t(targetWidth) + (place & 0xFFFF));
+  }
+  cell.offsetsWidth = targetWidth;
 }
 
 Picture::Picture(const char* name_, Image image)

@@ -25,14 +25,19 @@ class SheetSpans {
     const Row* rows = nullptr;  // one per row of the cell
     // Where nothing in the cell is neither kept nor replaced: the runs of replaced pixels, as
     // stores of four, two or one pixels (a run of three or of more than four ends with a store
-    // that overlaps the one before it). Each place is row << 16 | column within the cell; the
-    // colours follow one another in the same order, four, two or one per store.
+    // that overlaps the one before it). Each place is row << 16 | column within the cell, in order
+    // of row, then column, for each size of store; the colours follow one another in the same
+    // order, four, two or one per store.
     bool plain = false;
     uint32_t fours = 0;
     uint32_t twos = 0;
     uint32_t ones = 0;
     const uint32_t* places = nullptr;
     const uint32_t* colours = nullptr;
+    // The same places as row * offsetsWidth + column, for drawing on targets of that width (the
+    // width of the first one the cell was drawn on); 0 when there are none.
+    int32_t offsetsWidth = 0;
+    const uint32_t* offsets = nullptr;
   };
 
   // `pixels` sizes the room for the stores: as many as the sheet has pixels.
@@ -44,11 +49,12 @@ class SheetSpans {
   SheetSpans& operator=(SheetSpans&&) noexcept = default;
   ~SheetSpans() = default;
 
-  // The w x h cell of the sheet. nullptr when its width is no multiple of four or above 256,
-  // when it does not lie wholly inside the sheet, or when there is no room left for its rows; it
-  // is then drawn pixel by pixel. A cell whose stores find no room is drawn by its blocks.
+  // The w x h cell of the sheet, to be drawn on a target `targetWidth` pixels wide. nullptr when
+  // its width is no multiple of four or above 256, when it does not lie wholly inside the sheet, or
+  // when there is no room left for its rows; it is then drawn pixel by pixel. A cell whose stores
+  // find no room is drawn by its blocks.
   const Cell* Find(const Image& sheet, int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY,
-                   int32_t w, int32_t h);
+                   int32_t w, int32_t h, int32_t targetWidth);
 
  private:
   struct Key {
@@ -69,11 +75,13 @@ class SheetSpans {
   void Reserve();
   const Row* WorkOutRows(const Image& sheet, const Key& key);
   void WorkOutStores(const Image& sheet, const Key& key, Cell& cell);
+  void WorkOutOffsets(const Key& key, int32_t targetWidth, Cell& cell);
 
   size_t pixels_ = 0;
   std::array<Entry, kSlots> entries_{};
   std::vector<Row> rows_;
   std::vector<uint32_t> places_;
+  std::vector<uint32_t> offsets_;
   std::vector<uint32_t> colours_;
 };
 

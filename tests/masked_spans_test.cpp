@@ -62,9 +62,10 @@ void ExpectSameAsPerPixel(const char* name, const Image& sheet, Size size) {
   for (const auto& [srcX, srcY] : cells) {
     for (const auto& [maskX, maskY] : cells) {
       // A fresh picture once the room is used up, so that every pairing is drawn by its blocks.
-      if (picture.spans()->Find(sheet, srcX, srcY, maskX, maskY, size.w, size.h) == nullptr)
+      if (picture.spans()->Find(sheet, srcX, srcY, maskX, maskY, size.w, size.h, kWidth) == nullptr)
         picture = Picture(name, sheet);
-      ASSERT_NE(picture.spans()->Find(sheet, srcX, srcY, maskX, maskY, size.w, size.h), nullptr);
+      ASSERT_NE(picture.spans()->Find(sheet, srcX, srcY, maskX, maskY, size.w, size.h, kWidth),
+                nullptr);
       for (const auto& place : kPlaces) {
         Image fast = background;
         Image plain = background;
@@ -119,7 +120,8 @@ TEST(MaskedRuns, PlainCellsWriteJustTheirReplacedPixels) {
     for (uint64_t seed = 1; seed <= 20; ++seed) {
       const Image sheet = PlainSheet(size, seed);
       const Picture picture("plain", sheet);
-      const SheetSpans::Cell* cell = picture.spans()->Find(sheet, 0, 0, size.w, 0, size.w, size.h);
+      const SheetSpans::Cell* cell =
+          picture.spans()->Find(sheet, 0, 0, size.w, 0, size.w, size.h, kWidth);
       ASSERT_NE(cell, nullptr);
       ASSERT_TRUE(cell->plain);
       const Image background = Noise(seed);
@@ -141,7 +143,7 @@ TEST(MaskedRuns, ACellWithAnyOtherPixelIsNotPlain) {
     Image sheet = PlainSheet(Size{32, 32}, 5);
     sheet.at(32 + 17, 9) = odd;  // a grey mask, or a mask that is nearly white
     const Picture picture("odd", sheet);
-    const SheetSpans::Cell* cell = picture.spans()->Find(sheet, 0, 0, 32, 0, 32, 32);
+    const SheetSpans::Cell* cell = picture.spans()->Find(sheet, 0, 0, 32, 0, 32, 32, kWidth);
     ASSERT_NE(cell, nullptr);
     EXPECT_FALSE(cell->plain);
     Image fast = Noise(9);
@@ -158,7 +160,7 @@ TEST(MaskedRuns, CellsWithoutRunsStillDrawAsAndThenOr) {
   const Image sheet = DecodeXpmImage(assets::EnemySheet());
   const Image background = Noise(3);
   const Picture picture("enemy", sheet);
-  ASSERT_EQ(picture.spans()->Find(sheet, 300, 0, 288, 170, 32, 32), nullptr);
+  ASSERT_EQ(picture.spans()->Find(sheet, 300, 0, 288, 170, 32, 32, kWidth), nullptr);
   Image fast = background;
   Image plain = background;
   raster::MaskedBlit(fast, picture, 10, 10, 32, 32, 300, 0, 288, 170);
