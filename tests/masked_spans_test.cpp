@@ -137,6 +137,29 @@ TEST(MaskedRuns, PlainCellsWriteJustTheirReplacedPixels) {
   }
 }
 
+// A cell keeps where its stores go for the width of the first target it is drawn on; on a target
+// of another width it works them out as it draws, with the same result.
+TEST(MaskedRuns, APlainCellDrawsTheSameOnTargetsOfAnotherWidth) {
+  const Size size{32, 32};
+  const Image sheet = PlainSheet(size, 7);
+  const Picture picture("plain", sheet);
+  Image first = Noise(1);
+  raster::MaskedBlit(first, picture, 30, 20, size.w, size.h, 0, 0, size.w, 0);
+  const SheetSpans::Cell* cell = picture.spans()->Find(sheet, 0, 0, size.w, 0, size.w, size.h, 0);
+  ASSERT_NE(cell, nullptr);
+  ASSERT_EQ(cell->offsetsWidth, kWidth);
+  for (const int32_t width : {kWidth + 1, 3 * kWidth, 32}) {
+    Image fast(width, kHeight, 0x123456);
+    Image plain = fast;
+    for (const auto& place : kPlaces) {
+      raster::MaskedBlit(fast, picture, place.x, place.y, size.w, size.h, 0, 0, size.w, 0);
+      raster::MaskedBlitPerPixel(plain, sheet, place.x, place.y, size.w, size.h, 0, 0, size.w, 0);
+    }
+    EXPECT_EQ(fast.pixels, plain.pixels) << "width " << width;
+    EXPECT_NE(fast.pixels, Image(width, kHeight, 0x123456).pixels);
+  }
+}
+
 // One pixel that is neither kept nor replaced takes the whole cell back to drawing by blocks.
 TEST(MaskedRuns, ACellWithAnyOtherPixelIsNotPlain) {
   for (const uint32_t odd : {0x808080U, 0xFFFFFEU}) {
