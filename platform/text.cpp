@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/font_data.h"
 
@@ -102,29 +103,72 @@ TextRenderer::Clip TextRenderer::ClipGlyph(const Image& target, const Glyph& gly
               std::min(glyph.height, target.height - y)};
 }
 
+namespace {
+
+// A run of one colour, four pixels to a store where it is long enough; the last store of a run
+// of more than four overlaps the one before it.
+void PaintRun(uint32_t* out, int32_t count, uint32_t rgb) {
+  if (count < 4) {
+    for (int32_t i = 0; i < count; ++i)
+      out[i] = rgb;
+    return;
+  }
+  const uint32_t four[4] = {rgb, rgb, rgb, rgb};
+  for (int32_t i = 0; i + 4 < count; i += 4)
+    std::memcpy(out + i, four, sizeof four);
+  std::memcpy(out + count - 4, four, sizeof four);
+}
+
+}  // namespace
+
 void TextRenderer::Draw(Image& target, std::string_view text, int32_t x, int32_t y, double points,
                         uint32_t rgb) {
   const Face& face = FaceFor(points);
+  // Held here: the compiler cannot know that painting pixels leaves the image's fields alone.
+  uint32_t* const pixels = target.pixels.data();
+  const auto width = ptrdiff_t(target.width);
+  const CoverageParts over = CoverageColour(rgb);
   int32_t pen = x;
   for (char c : text) {
     if (c < kFirstGlyph || c > kLastGlyph) continue;
     const Glyph& glyph = face.glyphs[size_t(c - kFirstGlyph)];
     const Clip clip = ClipGlyph(target, glyph, pen, y);
-    const auto rowInside = [&clip](int32_t row) {
-      return row >= clip.firstRow && row < clip.endRow;
+    const bool whole = clip.firstColumn == 0 && clip.firstRow == 0 &&
+                       clip.endColumn == glyph.width && clip.endRow == glyph.height;
+    const auto at = [pixels, width, pen, y](int32_t row, int32_t column) {
+      return pixels + (ptrdiff_t(y + row) * width + (pen + column));
     };
     for (const Glyph::Solid& solid : glyph.solids) {
-      const int32_t begin = std::max<int32_t>(solid.begin, clip.firstColumn);
-      const int32_t end = std::min<int32_t>(solid.end, clip.endColumn);
-      if (!rowInside(solid.row) || begin >= end) continue;
-      uint32_t* out = &target.at(pen + begin, y + solid.row);
-      std::fill(out, out + (end - begin), rgb);
+      int32_t begin = solid.begin;
+      int32_t end = solid.end;
+      if (!whole) {
+        if (solid.row < clip.firstRow || solid.row >= clip.endRow) continue;
+        begin = std::max(begin, clip.firstColumn);
+        end = std::min(end, clip.endColumn);
+        if (begin >= end) continue;
+      }
+      PaintRun(at(solid.row, begin), end - begin, rgb);
     }
-    for (const Glyph::Edge& edge : glyph.edges) {
-      if (!rowInside(edge.row) || edge.column < clip.firstColumn || edge.column >= clip.endColumn)
-        continue;
-      uint32_t& out = target.at(pen + edge.column, y + edge.row);
-      out = BlendCoverage(rgb, out, edge.coverage);
+    if (whole) {
+      // Two at a time: the edges are each a pixel of its own.
+      const Glyph::Edge* edge = glyph.edges.data();
+      const Glyph::Edge* const end = edge + glyph.edges.size();
+      for (; edge + 2 <= end; edge += 2) {
+        BlendCoverageTwo(*at(edge[0].row, edge[0].column), *at(edge[1].row, edge[1].column),
+                         edge[0].coverage, edge[1].coverage, over);
+      }
+      if (edge != end) {
+        uint32_t* out = at(edge->row, edge->column);
+        *out = BlendCoverage(rgb, *out, edge->coverage);
+      }
+    } else {
+      for (const Glyph::Edge& edge : glyph.edges) {
+        if (edge.row < clip.firstRow || edge.row >= clip.endRow || edge.column < clip.firstColumn ||
+            edge.column >= clip.endColumn)
+          continue;
+        uint32_t* out = at(edge.row, edge.column);
+        *out = BlendCoverage(rgb, *out, edge.coverage);
+      }
     }
     pen += glyph.advance;
   }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,39 @@ constexpr uint32_t BlendCoverage(uint32_t over, uint32_t under, uint32_t alpha) 
   uint32_t g = ((over & kGreen) >> 8) * alpha + ((under & kGreen) >> 8) * rest + 0x7F;
   g = ((g + 1 + (g >> 8)) >> 8) & 0xFF;
   return rb | (g << 8);
+}
+
+// Two pixels' colour parts, one to a 16-bit lane, so that one multiply serves all of them.
+using CoverageBytes = uint8_t __attribute__((vector_size(8)));
+using CoverageParts = uint16_t __attribute__((vector_size(16)));
+
+inline CoverageParts CoverageColour(uint32_t over) {
+  CoverageParts parts{};
+  for (int k = 0; k < 8; ++k)
+    parts[k] = uint16_t(k % 4 == 3 ? 0 : (over >> (8 * (k % 4))) & 0xFF);
+  return parts;
+}
+
+// BlendCoverage for two pixels anywhere, each with its own coverage, the colour given by
+// CoverageColour: the same arithmetic in 16-bit lanes, which never overflow, so the same pixels.
+inline void BlendCoverageTwo(uint32_t& first, uint32_t& second, uint8_t firstAlpha,
+                             uint8_t secondAlpha, CoverageParts over) {
+  const uint32_t pair[2] = {first, second};
+  CoverageBytes bytes;
+  std::memcpy(&bytes, pair, sizeof bytes);
+  // The unused top byte of each pixel comes out 0, as in BlendCoverage.
+  const CoverageParts under = __builtin_convertvector(bytes, CoverageParts) &
+                              CoverageParts{0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0};
+  const uint16_t a0 = firstAlpha;
+  const uint16_t a1 = secondAlpha;
+  const CoverageParts alpha = {a0, a0, a0, a0, a1, a1, a1, a1};
+  CoverageParts mix = over * alpha + under * (255 - alpha) + 127;
+  mix = (mix + 1 + (mix >> 8)) >> 8;
+  bytes = __builtin_convertvector(mix, CoverageBytes);
+  uint32_t blended[2];
+  std::memcpy(blended, &bytes, sizeof blended);
+  first = blended[0];
+  second = blended[1];
 }
 
 class TextRenderer {

@@ -33,6 +33,28 @@ TEST(TextBlend, EveryCoverageOfEveryPairOfValuesIsTheRoundedMixOfEachPart) {
   }
 }
 
+// The two-at-a-time blend against the one above, each pixel with a coverage of its own, over
+// targets whose unused top byte is set, which neither may let through.
+TEST(TextBlend, TwoPixelsAtOnceGiveWhatEachGivesAlone) {
+  for (uint32_t alpha = 0; alpha <= 255; ++alpha) {
+    for (uint32_t a = 0; a <= 255; ++a) {
+      const uint32_t over = (a << 16) | ((255 - a) << 8) | (a ^ 0x5A);
+      const CoverageParts parts = CoverageColour(over);
+      for (uint32_t b = 0; b <= 255; b += 3) {
+        uint32_t first = 0xFF000000 | (b << 16) | (a << 8) | (255 - b);
+        uint32_t second = 0x7F000000 | ((255 - b) << 16) | (b << 8) | a;
+        const auto firstAlpha = uint8_t(alpha);
+        const auto secondAlpha = uint8_t(255 - alpha);
+        const uint32_t expectedFirst = BlendCoverage(over, first, firstAlpha);
+        const uint32_t expectedSecond = BlendCoverage(over, second, secondAlpha);
+        BlendCoverageTwo(first, second, firstAlpha, secondAlpha, parts);
+        ASSERT_EQ(first, expectedFirst) << "alpha " << alpha << " a " << a << " b " << b;
+        ASSERT_EQ(second, expectedSecond) << "alpha " << alpha << " a " << a << " b " << b;
+      }
+    }
+  }
+}
+
 // Printing paints full coverage as the colour, blends partial coverage and leaves the rest: the
 // same pixels as blending every pixel of every glyph's box, for every glyph at the game's sizes,
 // wholly on the target and cut by each of its edges.
