@@ -120,8 +120,8 @@ const SheetSpans::Row* SheetSpans::WorkOutRows(const Image& sheet, const Key& ke
   return rows_.data() + firstRow;
 }
 
-// Leaves the cell not plain when some pixel is neither kept nor replaced, or when its stores do
-// not fit in the room left.
+// Leaves the cell not plain when some pixel is neither kept nor replaced, when its stores do not
+// fit in the room left, or when it is too tall for a row to be told in 16 bits.
 void SheetSpans::WorkOutStores(const Image& sheet, const Key& key, Cell& cell) {
   const auto eachRun = [&sheet, &key](auto&& take) {
     for (int32_t row = 0; row < key.h; ++row) {
@@ -140,6 +140,7 @@ void SheetSpans::WorkOutStores(const Image& sheet, const Key& key, Cell& cell) {
     }
   };
 
+  if (key.h > 0xFFFF) return;
   for (int32_t row = 0; row < key.h; ++row) {
     for (int32_t column = 0; column < key.w; ++column) {
       const uint32_t sprite = sheet.at(key.srcX + column, key.srcY + row);
