@@ -476,11 +476,12 @@ class SdlPlatform final : public Platform {
           if (raw.key.repeat == 0) audio_.ToggleMute();
           return false;
         }
-        if (*window == WindowId::Game) {
-          const WindowKey key = ClassifyWindowKey(raw.key);
-          if (key == WindowKey::ToggleFullscreen) ToggleFullscreen(slot(*window));
-          if (key != WindowKey::Game) return false;
-        }
+        // The menu has no fullscreen; there the keys do nothing, so that Alt+Enter does not
+        // choose a line as Enter would.
+        const WindowKey key = ClassifyWindowKey(raw.key);
+        if (key == WindowKey::ToggleFullscreen && *window == WindowId::Game)
+          ToggleFullscreen(slot(*window));
+        if (key != WindowKey::Game) return false;
         held_[raw.key.keysym.scancode] = true;
         const int keyCode = VirtualKey(raw.key.keysym);
         if (keyCode == 0) return false;

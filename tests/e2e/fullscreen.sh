@@ -2,8 +2,8 @@
 # Fullscreen in the real game on a virtual X server, first bare and then under a window manager:
 # F11 and Alt+Enter fill the screen with the frame at a whole-number scale, centred on black, each
 # game pixel a square block; the pointer hides; the same keys bring the 400 x 300 window back where
-# it was; the game never sees these keys, and its tick and pause go on untouched; closing still ends
-# the program.
+# it was; the game never sees these keys, and its tick and pause go on untouched; in the title menu
+# they do nothing; closing still ends the program.
 #
 # Usage: fullscreen.sh KURPO CLOSE_WINDOW POINTER_SHOWN
 #   KURPO          the game
@@ -51,6 +51,10 @@ blown_up() {
 
 # A window shows its client area; in fullscreen the window is the screen.
 shot_window() { import -window "$GAME" "$1"; }
+shot_window_of() { import -window "$1" "$2"; }
+
+# menu_unmoved BEFORE AFTER: the menu looks the same and no game window has come up.
+menu_unmoved() { same_image "$1" "$2" && ! find_window 400 300 1 >/dev/null; }
 
 # screen_moves SECONDS: the screen changes from one look to the next within that time. Under a
 # window manager the first frames after a switch to fullscreen may take up to a second to show.
@@ -72,8 +76,16 @@ start_paused_game() {
   "$KURPO" >"$WORK/stdout" 2>"$WORK/stderr" &
   GAME_PID=$!
   local menu
-  if menu=$(find_window 255 239 15) && xdotool windowfocus --sync "$menu" && sleep 0.2 &&
-    xdotool key Return && GAME=$(find_window 400 300 15); then
+  if menu=$(find_window 255 239 15) && xdotool windowfocus --sync "$menu" && sleep 0.2; then
+    # The menu has no fullscreen: its keys neither choose a line nor change the menu.
+    shot_window_of "$menu" "$WORK/menu0.png"
+    xdotool key alt+Return F11
+    sleep 0.5
+    shot_window_of "$menu" "$WORK/menu1.png"
+    check "Alt+Enter and F11 in the menu leave it as it is, with no game started" \
+      menu_unmoved "$WORK/menu0.png" "$WORK/menu1.png"
+  fi
+  if [ -n "${menu:-}" ] && xdotool key Return && GAME=$(find_window 400 300 15); then
     xdotool windowfocus --sync "$GAME"
     sleep 0.3
     xdotool key space
