@@ -17,8 +17,9 @@ struct WindowStyle {
   const char* caption = "";
   int width = 0;  // client area
   int height = 0;
-  bool borderless = false;      // no frame, no title bar, not in the task bar
-  const Image* icon = nullptr;  // a window icon of its own, when given
+  bool borderless = false;  // no frame, no title bar, not in the task bar
+  // A window icon of its own, when given: an XPM picture whose "None" pixels stay clear.
+  const char* const* iconXpm = nullptr;
 };
 
 enum class EventType : uint8_t {

@@ -225,7 +225,7 @@ class SdlPlatform final : public Platform {
       EndProgram(1);
     }
     if (!style.borderless) OfferMoveAndCloseOnly(window.sdl);
-    if (style.icon != nullptr && style.icon->width > 0) SetIcon(window.sdl, *style.icon);
+    if (style.iconXpm != nullptr) SetIcon(window.sdl, style.iconXpm);
     if (id == WindowId::Game) StartTimer();
   }
 
@@ -443,11 +443,10 @@ class SdlPlatform final : public Platform {
     return true;
   }
 
-  static void SetIcon(SDL_Window* window, const Image& icon) {
-    // The image has no alpha; as RGB888 every pixel of the icon is opaque.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(icon.pixels.data()), icon.width, icon.height, 32,
-        icon.width * int(sizeof(uint32_t)), SDL_PIXELFORMAT_RGB888);
+  // SDL_image keeps the picture's "None" as a clear colour, which the icon keeps clear.
+  static void SetIcon(SDL_Window* window, const char* const* xpm) {
+    // SDL_image takes the lines as char** but only reads them.
+    SDL_Surface* surface = IMG_ReadXPMFromArray(const_cast<char**>(xpm));
     if (surface == nullptr) return;
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);

@@ -11,14 +11,13 @@ void Frm_mainO::CreateWindow() {
   Pic_enemy = Picture{"enemy", platform_.DecodeXpm(assets::EnemySheet())};
   Pic_kurpo = Picture{"kurpo", platform_.DecodeXpm(assets::KurpoSheet())};
   titlePicture_ = platform_.DecodeXpm(assets::TitlePicture());
-  icon_ = platform_.DecodeXpm(assets::WindowIcon());
   platform_.LoadSounds(sound::Effects());
 
   WindowStyle style;
   style.caption = "Kurpo";
   style.width = 400;
   style.height = 300;
-  style.icon = icon_.width > 0 ? &icon_ : nullptr;
+  style.iconXpm = assets::WindowIcon();
   platform_.CreateWindow(WindowId::Game, style);
   // The window's background is the sea until the first game paints it.
   platform_.FillBox(WindowId::Game, 0, 0, 400, 300, SeaColour);

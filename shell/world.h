@@ -247,7 +247,6 @@ class Frm_mainO {
   Platform& platform_;
   std::unique_ptr<Frm_Title> title_;
   Image titlePicture_;
-  Image icon_;
 };
 
 }  // namespace kurpo

@@ -32,6 +32,14 @@ start_game() {
 
 shown_windows() { xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | wc -l; }
 
+# icon_is_clear_around WINDOW: the window's icon is 32 x 32, its top-left pixel fully clear and its
+# middle one fully opaque.
+icon_is_clear_around() {
+  xprop -id "$1" -notype -f _NET_WM_ICON 32c '=$0 $1 $2 $530\n' _NET_WM_ICON |
+    awk -F'[= ]' '{exit !($2 == 32 && $3 == 32 && int($4 / 16777216) == 0 &&
+                          int($5 / 16777216) == 255)}'
+}
+
 # fish_right IMAGE: the rightmost column of yellow fish, below the HUD's row of life icons.
 fish_right() {
   convert "$1" -crop 400x260+0+40 +repage -fill black +opaque '#FFFF00' -trim \
@@ -229,8 +237,8 @@ menu_and_play() {
         # Motif hints: functions move (4) and close (32) only, so no minimise and no maximise button.
         check "the game window asks for no minimise and no maximise button" \
           bash -c "xprop -id $GAME _MOTIF_WM_HINTS | grep -q '= 0x3, 0x24,'"
-        check "the game window has an icon of its own" \
-          bash -c "xprop -id $GAME _NET_WM_ICON | grep -q 'Icon ('"
+        check "the game window has an icon of its own, 32 x 32, clear around the fish" \
+          icon_is_clear_around "$GAME"
         before=$(cpu_ticks)
         sleep 1
         echo "     processor time while the game ran 1 s: $(($(cpu_ticks) - before)) ticks"
