@@ -36,12 +36,17 @@ size_t SlotOf(int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY, int32_t 
   return size_t((hash ^ (hash >> 29)) >> 32) % slots;
 }
 
-// Pixels the stores of a run of `length` replaced pixels write, overlaps counted twice: fours
-// for a run of four or more, the last one ending where the run ends; two twos for three; one two;
-// one one.
+// The stores that write a run of `length` replaced pixels: fours for a run of four or more, the
+// last one ending where the run ends; two overlapping twos for a run of three; a two; a one.
+int32_t StoresOf(int32_t length) {
+  if (length >= 4) return (length + 3) / 4;
+  return length == 1 ? 1 : length - 1;
+}
+
+// The colours those stores take, overlaps counted twice.
 int32_t StoredPixels(int32_t length) {
-  if (length >= 4) return 4 * ((length + 3) / 4);
-  return length == 3 ? 4 : length;
+  if (length >= 4) return 4 * StoresOf(length);
+  return length == 1 ? 1 : 2 * StoresOf(length);
 }
 
 }  // namespace
@@ -152,7 +157,7 @@ void SheetSpans::WorkOutStores(const Image& sheet, const Key& key, Cell& cell) {
   size_t pixels = 0;
   eachRun([&](int32_t, int32_t begin, int32_t end) {
     const int32_t length = end - begin;
-    stores += size_t(length >= 4 ? (length + 3) / 4 : length == 1 ? 1 : length - 1);
+    stores += size_t(StoresOf(length));
     pixels += size_t(StoredPixels(length));
   });
   if (places_.size() + stores > places_.capacity() ||
