@@ -105,8 +105,8 @@ TextRenderer::Clip TextRenderer::ClipGlyph(const Image& target, const Glyph& gly
 
 namespace {
 
-// A run of one colour, four pixels to a store where it is long enough; the last store of a run
-// of more than four overlaps the one before it.
+// A run of one colour, four pixels to a store where it is long enough; the last store ends where
+// the run ends, over part of the one before it when the run is no multiple of four.
 void PaintRun(uint32_t* out, int32_t count, uint32_t rgb) {
   if (count < 4) {
     for (int32_t i = 0; i < count; ++i)
@@ -150,7 +150,7 @@ void TextRenderer::Draw(Image& target, std::string_view text, int32_t x, int32_t
       PaintRun(at(solid.row, begin), end - begin, rgb);
     }
     if (whole) {
-      // Two at a time: the edges are each a pixel of its own.
+      // Two at a time: no two edges are the same pixel, so a pair is read and written together.
       const Glyph::Edge* edge = glyph.edges.data();
       const Glyph::Edge* const end = edge + glyph.edges.size();
       for (; edge + 2 <= end; edge += 2) {
