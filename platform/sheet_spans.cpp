@@ -94,12 +94,15 @@ const SheetSpans::Cell* SheetSpans::Find(const Image& sheet, int32_t srcX, int32
     Entry& entry = entries_[slot];
     if (entry.used && entry.key == key) return &entry.cell;
     if (!entry.used) {
-      const Row* rows = WorkOutRows(sheet, key);
-      if (rows == nullptr) return nullptr;
-      entry = Entry{key, Cell{}, true};
-      entry.cell.rows = rows;
-      WorkOutStores(sheet, key, entry.cell);
-      WorkOutOffsets(key, targetWidth, entry.cell);
+      // A plain cell is drawn by its stores alone; only the others need their blocks.
+      Cell cell;
+      WorkOutStores(sheet, key, cell);
+      if (!cell.plain) {
+        cell.rows = WorkOutRows(sheet, key);
+        if (cell.rows == nullptr) return nullptr;
+      }
+      WorkOutOffsets(key, targetWidth, cell);
+      entry = Entry{key, cell, true};
       return &entry.cell;
     }
   }

@@ -1,9 +1,9 @@
 // What masked drawing knows about the cells of one sprite sheet. Most pixels of a cell are either
 // kept (white mask, black picture) or replaced (black mask), so each cell is worked out once, on
-// its first drawing: per row, which blocks of four pixels hold a pixel that is not kept; and, for
-// a cell whose every pixel is kept or replaced, its replaced pixels as a list of plain stores. The
-// room for both is taken when the sheet loads, so working out a cell during play allocates
-// nothing.
+// its first drawing: a cell whose every pixel is kept or replaced becomes a list of plain stores
+// of its replaced pixels; any other, per row, which blocks of four pixels hold a pixel that is not
+// kept. The room for both is taken when the sheet loads, so working out a cell during play
+// allocates nothing.
 #pragma once
 
 #include <array>
@@ -22,7 +22,7 @@ class SheetSpans {
 
   // A cell as drawing needs it.
   struct Cell {
-    const Row* rows = nullptr;  // one per row of the cell
+    const Row* rows = nullptr;  // one per row of a cell that is not plain
     // Where nothing in the cell is neither kept nor replaced: the runs of replaced pixels, as
     // stores of four, two or one pixels (a run of three or of more than four ends with a store
     // that overlaps the one before it). Each place is row << 16 | column within the cell, in order
@@ -41,7 +41,7 @@ class SheetSpans {
   };
 
   // `pixels` sizes the room for the stores: as many as the sheet has pixels.
-  explicit SheetSpans(size_t pixels = 0);
+  explicit SheetSpans(size_t pixels);
   // A copy starts with no cells worked out, but with the same room.
   SheetSpans(const SheetSpans& other);
   SheetSpans& operator=(const SheetSpans& other);
@@ -51,8 +51,9 @@ class SheetSpans {
 
   // The w x h cell of the sheet, to be drawn on a target `targetWidth` pixels wide. nullptr when
   // its width is no multiple of four or above 256, when it does not lie wholly inside the sheet, or
-  // when there is no room left for its rows; it is then drawn pixel by pixel. A cell whose stores
-  // find no room is drawn by its blocks.
+  // when it needs its rows and there is no room left for them; it is then drawn pixel by pixel.
+  // A cell needs its rows when it is not plain, or when its stores find no room: it is then drawn
+  // by its blocks.
   const Cell* Find(const Image& sheet, int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY,
                    int32_t w, int32_t h, int32_t targetWidth);
 

@@ -61,7 +61,7 @@ void ExpectSameAsPerPixel(const char* name, const Image& sheet, Size size) {
   Picture picture(name, sheet);
   for (const auto& [srcX, srcY] : cells) {
     for (const auto& [maskX, maskY] : cells) {
-      // A fresh picture once the room is used up, so that every pairing is drawn by its blocks.
+      // A fresh picture once the room is used up, so that no pairing falls back to pixel by pixel.
       if (picture.spans()->Find(sheet, srcX, srcY, maskX, maskY, size.w, size.h, kWidth) == nullptr)
         picture = Picture(name, sheet);
       ASSERT_NE(picture.spans()->Find(sheet, srcX, srcY, maskX, maskY, size.w, size.h, kWidth),

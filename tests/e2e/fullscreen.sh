@@ -50,8 +50,8 @@ blown_up() {
 }
 
 # A window shows its client area; in fullscreen the window is the screen.
-shot_window() { import -window "$GAME" "$1"; }
 shot_window_of() { import -window "$1" "$2"; }
+shot_window() { shot_window_of "$GAME" "$1"; }
 
 # menu_unmoved BEFORE AFTER: the menu looks the same and no game window has come up.
 menu_unmoved() { same_image "$1" "$2" && ! find_window 400 300 1 >/dev/null; }
