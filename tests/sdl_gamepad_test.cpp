@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/virtual_pad.h"
 
 namespace kurpo {
 namespace {
@@ -15,14 +16,7 @@ namespace {
 class VirtualPad {
  public:
   VirtualPad() {
-    SDL_VirtualJoystickDesc desc;
-    SDL_zero(desc);
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "test pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    const int index = testing::AttachVirtualPad("test pad");
     if (index >= 0) joystick_ = SDL_JoystickOpen(index);
     if (joystick_ != nullptr) id_ = SDL_JoystickInstanceID(joystick_);
   }

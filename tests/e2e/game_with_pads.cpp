@@ -13,20 +13,14 @@
 
 #include "platform/sdl_platform.h"
 #include "shell/world.h"
+#include "tests/virtual_pad.h"
 
 namespace {
 
 std::array<SDL_Joystick*, 5> pads{};
 
 int Plug() {
-  SDL_VirtualJoystickDesc desc;
-  SDL_zero(desc);
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  desc.name = "scripted pad";
-  return SDL_JoystickAttachVirtualEx(&desc);
+  return kurpo::testing::AttachVirtualPad("scripted pad");
 }
 
 void Unplug(SDL_Joystick* pad) {
