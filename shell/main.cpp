@@ -1,10 +1,19 @@
-// The program: the game on the screen. It takes no arguments and reads no files.
+// The program: the game on the screen. It reads no files; its command line answers --help and
+// --version before any display is opened, and refuses everything else.
+#include <cstdio>
 #include <memory>
+#include <optional>
+#include <span>
 
 #include "platform/sdl_platform.h"
+#include "shell/command_line.h"
 #include "shell/world.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (const std::optional<int> status = kurpo::HandleCommandLine(
+          std::span<const char* const>(argv, size_t(argc)), stdout, stderr)) {
+    return *status;
+  }
   std::unique_ptr<kurpo::Platform> platform = kurpo::CreateSdlPlatform();
   if (!platform) return 1;
   kurpo::Frm_mainO game(*platform);

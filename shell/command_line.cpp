@@ -1,0 +1,70 @@
+// --help, --version and the refusal of everything else, all before any window or display.
+#include "shell/command_line.h"
+
+#include <string_view>
+
+#include "shell/controls.h"
+
+#ifndef KURPO_VERSION
+#error "the build names the game's version in KURPO_VERSION"
+#endif
+
+namespace kurpo {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: kurpo [--help | --version]\n"
+    "\n"
+    "Kurpo, a small arcade game for one or two players: steer a fish through a drifting sea,\n"
+    "trap the enemies in bubbles and kick them away. With no argument the game opens its title\n"
+    "menu; it takes no option that changes play, and keeps no files, settings or scores.\n"
+    "\n"
+    "  --help     print this help, with the controls, and exit\n"
+    "  --version  print the version and exit\n";
+
+// True when everything went out; a full disk or a closed pipe is worth exit status 1.
+bool PrintHelp(std::FILE* out) {
+  std::fprintf(out, "%.*s\nControls:\n", int(kUsage.size()), kUsage.data());
+  std::fprintf(out, "  title menu                Up, Down and Enter, or click a line\n");
+  const auto row = [out](std::string_view what, std::string_view first, std::string_view second) {
+    std::fprintf(out, "  %-24.*s  %-16.*s  %.*s\n", int(what.size()), what.data(),
+                 int(first.size()), first.data(), int(second.size()), second.data());
+  };
+  row("", "player 1", "player 2");
+  row("swim: up left down right", controls::kPlayers[0].swim, controls::kPlayers[1].swim);
+  row("blow a bubble", controls::kPlayers[0].blow, controls::kPlayers[1].blow);
+  const auto line = [out](const controls::KeyUse& use) {
+    std::fprintf(out, "  %-24.*s  %.*s\n", int(use.keys.size()), use.keys.data(),
+                 int(use.what.size()), use.what.data());
+  };
+  line(controls::kPause);
+  for (const controls::KeyUse& use : controls::kWindowKeys)
+    line(use);
+  std::fprintf(
+      out,
+      "  gamepad                   D-pad or left stick to swim, A to blow, Start to pause;\n"
+      "                            the first pad plays as player 1, the second as player 2\n");
+  return std::fflush(out) == 0 && std::ferror(out) == 0;
+}
+
+}  // namespace
+
+std::optional<int> HandleCommandLine(std::span<const char* const> args, std::FILE* out,
+                                     std::FILE* err) {
+  if (args.size() <= 1) return std::nullopt;
+  const std::string_view first = args[1] != nullptr ? args[1] : "";
+  if (args.size() == 2 && first == "--help") return PrintHelp(out) ? 0 : 1;
+  if (args.size() == 2 && first == "--version") {
+    std::fprintf(out, "kurpo %s\n", KURPO_VERSION);
+    return std::fflush(out) == 0 && std::ferror(out) == 0 ? 0 : 1;
+  }
+  // One line, naming the first word the game does not take.
+  const bool firstTaken = first == "--help" || first == "--version";
+  const std::string_view refused = firstTaken && args[2] != nullptr ? args[2] : first;
+  std::fprintf(err, "kurpo: \"%.*s\" is not an option of the game; see kurpo --help\n",
+               int(refused.size()), refused.data());
+  return kExitUsage;
+}
+
+}  // namespace kurpo

@@ -1,0 +1,28 @@
+// The keys of the game in words, as the pause sign and `kurpo --help` name them: one table, so
+// the two never tell the player different keys.
+#pragma once
+
+#include <string_view>
+
+namespace kurpo::controls {
+
+// Each player's keys, named by what a US keyboard prints on them; the play keys are read by their
+// place on the keyboard, so they keep this shape on every layout.
+struct PlayerKeys {
+  std::string_view swim;  // up, left, down, right
+  std::string_view blow;
+};
+inline constexpr PlayerKeys kPlayers[2] = {{"Y G N J", "Z"}, {"keypad 8 4 2 6", "Up arrow"}};
+
+// A key of the game window and what it does there.
+struct KeyUse {
+  std::string_view keys;
+  std::string_view what;
+};
+inline constexpr KeyUse kPause = {"Space", "pause and resume"};
+inline constexpr KeyUse kWindowKeys[] = {
+    {"F11", "fullscreen and back (or Alt+Enter)"},
+    {"M", "sound off and on"},
+};
+
+}  // namespace kurpo::controls

@@ -1,0 +1,110 @@
+// The command line: --help and --version answer and end, everything else is refused with one line
+// and status 2, and no argument at all starts the game.
+#include "shell/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace kurpo {
+namespace {
+
+struct Printed {
+  std::optional<int> status;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadBack(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  char chunk[512];
+  size_t n = 0;
+  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    text.append(chunk, n);
+  std::fclose(file);
+  return text;
+}
+
+Printed Handle(std::vector<const char*> args) {
+  args.insert(args.begin(), "kurpo");
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  Printed printed;
+  printed.status = HandleCommandLine(args, out, err);
+  printed.out = ReadBack(out);
+  printed.err = ReadBack(err);
+  return printed;
+}
+
+TEST(CommandLineTest, NoArgumentStartsTheGameAndPrintsNothing) {
+  const Printed printed = Handle({});
+  EXPECT_FALSE(printed.status.has_value());
+  EXPECT_EQ(printed.out, "");
+  EXPECT_EQ(printed.err, "");
+}
+
+TEST(CommandLineTest, HelpGivesTheUsageAndEveryControl) {
+  const Printed printed = Handle({"--help"});
+  EXPECT_EQ(printed.status, 0);
+  EXPECT_EQ(printed.err, "");
+  EXPECT_EQ(printed.out.rfind("Usage: kurpo [--help | --version]\n", 0), 0u) << printed.out;
+  for (const char* key : {"Y G N J", "Z", "keypad 8 4 2 6", "Up arrow", "Space", "F11", "M",
+                          "Up, Down and Enter", "Start"}) {
+    EXPECT_NE(printed.out.find(key), std::string::npos) << key << " is missing from\n"
+                                                        << printed.out;
+  }
+}
+
+TEST(CommandLineTest, VersionIsOneLine) {
+  const Printed printed = Handle({"--version"});
+  EXPECT_EQ(printed.status, 0);
+  EXPECT_TRUE(std::regex_match(printed.out, std::regex("kurpo [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << printed.out;
+  EXPECT_EQ(printed.err, "");
+}
+
+// Anything but a lone --help or --version, play options the game might be expected to have
+// included: one line on the error stream that names the word and points at --help.
+TEST(CommandLineTest, EverythingElseIsRefusedWithOneLine) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string named;
+  };
+  const Case cases[] = {
+      {{"--fullscreen"}, "--fullscreen"},
+      {{"-h"}, "-h"},
+      {{"help"}, "help"},
+      {{"--players", "2"}, "--players"},
+      {{"--help", "extra"}, "extra"},
+      {{"--version", "--help"}, "--help"},
+      {{""}, ""},
+      {{"--HELP"}, "--HELP"},
+  };
+  for (const Case& c : cases) {
+    const Printed printed = Handle(c.args);
+    EXPECT_EQ(printed.status, kExitUsage) << c.named;
+    EXPECT_EQ(printed.out, "") << c.named;
+    EXPECT_EQ(printed.err,
+              "kurpo: \"" + c.named + "\" is not an option of the game; see kurpo --help\n");
+  }
+}
+
+// A help that cannot be written is not a help given.
+TEST(CommandLineTest, HelpOrVersionThatCannotBeWrittenFails) {
+  for (const char* option : {"--help", "--version"}) {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    if (full == nullptr) GTEST_SKIP() << "no /dev/full";
+    const char* args[] = {"kurpo", option};
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(HandleCommandLine(args, full, err), 1) << option;
+    std::fclose(full);
+    EXPECT_EQ(ReadBack(err), "") << option;
+  }
+}
+
+}  // namespace
+}  // namespace kurpo
