@@ -29,13 +29,14 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/kurpo.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 set(CPACK_PACKAGE_NAME kurpo)
-set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Kurpo")
 set(CPACK_PACKAGE_CONTACT "Kurpo developers <kurpo@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small arcade game: a fish, bubbles and a drifting sea")
-set(CPACK_PACKAGE_DESCRIPTION
-    "One or two players, sharing a keyboard or with gamepads, each steer a fish across a sea that\n"
-    "drifts to the left, blow bubbles that trap enemies, and kick the trapped enemies away.")
+# One string: a list of strings would be joined with ";", which dpkg then shows as a line of its own.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "One or two players, sharing a keyboard or with gamepads, each steer a fish across a sea that\n"
+       "drifts to the left, blow bubbles that trap enemies, and kick the trapped enemies away.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -47,6 +47,10 @@ for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libstdc++6 libc6;
 done
 check "it is the package kurpo in section games" \
   test "$(field Package) $(field Section)" = "kurpo games"
+# dpkg shows a long description line by line; a list joined by CMake puts a ";" on one of them.
+description=$(field Description)
+check "the description is a summary and two lines of text, no line a stray \";\"" \
+  bash -c "[ \"\$(wc -l <<<'$description')\" = 3 ] && ! grep -q '^ *;' <<<'$description'"
 check "it is built for this machine ($(field Architecture))" \
   test "$(field Architecture)" = "$(dpkg --print-architecture)"
 
