@@ -85,6 +85,27 @@ ToolRun RunTool(const std::vector<std::string>& args) {
   return run;
 }
 
+// Runs the built tool inside a shell line, as `before { TOOL ARGS; } after`, so that its output can
+// be sent where it cannot be written; its status and stderr come back through files.
+ToolRun RunToolIn(const std::string& before, const std::vector<std::string>& args,
+                  const std::string& after) {
+  const std::filesystem::path errPath = Scratch("stderr.txt");
+  const std::filesystem::path statusPath = Scratch("status.txt");
+  std::filesystem::remove(statusPath);
+  std::string command = before + "{ " + Quote(KURPO_TRACE_TOOL);
+  for (const std::string& arg : args)
+    command += " " + Quote(arg);
+  command +=
+      " 2>" + Quote(errPath.string()) + "; echo $? >" + Quote(statusPath.string()) + "; }" + after;
+  ToolRun run;
+  if (std::system(command.c_str()) == -1) return run;
+  std::ifstream status(statusPath);
+  status >> run.status;
+  std::ifstream err(errPath);
+  run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+  return run;
+}
+
 std::string WriteFile(const std::string& name, const std::string& text) {
   const std::filesystem::path path = Scratch(name);
   std::ofstream(path, std::ios::binary) << text;
@@ -162,6 +183,60 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"KeyBeyond254", {"--players", "1"}, "1 255\n", ":1:"},
         Refusal{"KeyWithSign", {"--players", "1"}, "1 74\n\n\n\n\n7 +90\n", ":6:"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.what); });
+
+// --- Output that cannot be written ---------------------------------------------------------
+
+struct OutputFailure {
+  const char* what;
+  std::vector<std::string> args;
+  const char* before;   // shell words before the tool's braces
+  const char* after;    // and after them
+  const char* message;  // part of the one line on stderr
+};
+
+void PrintTo(const OutputFailure& failure, std::ostream* os) {
+  *os << failure.what;
+}
+
+class TraceCannotWrite : public ::testing::TestWithParam<OutputFailure> {};
+
+TEST_P(TraceCannotWrite, FailsWithStatusOneAndOneLineOnStderr) {
+  const OutputFailure& failure = GetParam();
+  const ToolRun run = RunToolIn(failure.before, failure.args, failure.after);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.err.starts_with("kurpo-trace: ")) << run.err;
+  EXPECT_NE(run.err.find(failure.message), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+// The runs are long enough to fill any pipe's buffer after the reader has gone.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TraceCannotWrite,
+    ::testing::Values(OutputFailure{"FullDisk",
+                                    {"--players", "1", "--ticks", "50"},
+                                    "",
+                                    " >/dev/full",
+                                    "cannot write the output: No space left on device"},
+                      OutputFailure{"ClosedOutput",
+                                    {"--players", "1", "--ticks", "50"},
+                                    "",
+                                    " >&-",
+                                    "cannot write the output"},
+                      OutputFailure{
+                          "UsageOnClosedOutput", {"--help"}, "", " >&-", "cannot write the output"},
+                      OutputFailure{"ReaderGoneWithBrokenPipesIgnored",
+                                    {"--players", "2", "--ticks", "2000", "--draw"},
+                                    "trap '' PIPE; ",
+                                    " | head -c1 >/dev/null",
+                                    "cannot write the output: Broken pipe"},
+                      OutputFailure{"FrameOnFullDisk",
+                                    {"--players", "1", "--ticks", "5", "--frame", "3:/dev/full"},
+                                    "",
+                                    " >/dev/null",
+                                    "cannot write '/dev/full': No space left on device"}),
+    [](const ::testing::TestParamInfo<OutputFailure>& info) {
+      return std::string(info.param.what);
+    });
 
 // The text holds the word as a whole, not only as part of a longer one ("Player" in "Players").
 bool HasWord(const std::string& text, const std::string& word) {
@@ -476,6 +551,37 @@ TEST_P(TraceEnding, PrintsTheLastTickWithMenuAndStops) {
   EXPECT_EQ(world.Find("EndCount")->text, std::to_string(ending.endCount + ending.menuTick));
   EXPECT_EQ(world.Find("BossDown")->text, std::to_string(ending.bossDown));
   EXPECT_EQ(world.Find("PlayersOut")->text, std::to_string(ending.playersOut));
+}
+
+// A picture of the run's last tick is made; one asked for after it cannot be, and the failure
+// names both ticks.
+TEST_P(TraceEnding, AFrameAfterTheMenuCameBackIsAFailureNamingBothTicks) {
+  const Ending& ending = GetParam();
+  const std::filesystem::path last = Scratch("last.bmp");
+  const std::filesystem::path late = Scratch("late.bmp");
+  std::filesystem::remove(last);
+  std::filesystem::remove(late);
+  trace::Options options;
+  options.players = 1;
+  options.ticks = 50;
+  options.frames = {
+      {ending.menuTick, last.string()}, {40, late.string()}, {ending.menuTick + 1, late.string()}};
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  ::testing::internal::CaptureStderr();
+  const int status = trace::Trace(options, {}, out, [&](Frm_mainO& game) {
+    game.BossDown = ending.bossDown;
+    game.PlayersOut = ending.playersOut;
+    game.EndCount = ending.endCount;
+  });
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  std::fclose(out);
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(std::filesystem::exists(last));
+  EXPECT_FALSE(std::filesystem::exists(late));
+  EXPECT_EQ(err, "kurpo-trace: --frame tick " + std::to_string(ending.menuTick + 1) +
+                     " is never reached: the game ended at tick " +
+                     std::to_string(ending.menuTick) + ", when the title menu came back\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(

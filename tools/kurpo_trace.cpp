@@ -21,11 +21,7 @@ int main(int argc, char** argv) {
   KeyScript keys;
   try {
     options = ParseOptions(argc, argv);
-    if (options.help) {
-      const std::string_view usage = UsageText();
-      std::fwrite(usage.data(), 1, usage.size(), stdout);
-      return std::fflush(stdout) == 0 ? 0 : kExitFailure;
-    }
+    if (options.help) return WriteOut(stdout, UsageText()) && CloseOut(stdout) ? 0 : kExitFailure;
     if (!options.sheetsDir.empty()) return WriteSheets(options.sheetsDir);
     if (!options.keysPath.empty()) keys = ReadKeys(options.keysPath);
   } catch (const UsageError& error) {
@@ -36,7 +32,8 @@ int main(int argc, char** argv) {
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   try {
-    return Trace(options, keys, stdout);
+    const int status = Trace(options, keys, stdout);
+    return status == 0 && !CloseOut(stdout) ? kExitFailure : status;
   } catch (const ProgramEnded& ended) {
     std::fflush(stdout);
     return ended.status;

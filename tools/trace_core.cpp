@@ -151,8 +151,9 @@ Output: one line per tick, from tick 0 (the new game before its first tick), eac
   "menu"   true on the last line when the end-of-game captions are over and the title menu would
            come back; the run stops there
 
-Exit status: 0 when the run is done, 1 when a file cannot be written, 2 when the command line or
-the keys file is refused.
+Exit status: 0 when the run is done; 1 when the output or a picture cannot be written, or when the
+game goes back to the title menu before a --frame's tick; 2 when the command line or the keys file
+is refused. Every failure says why in one line on stderr.
 )";
 }
 
@@ -374,6 +375,26 @@ int WriteSheets(const std::string& dir) {
 
 namespace {
 
+bool ReportWriteFailure() {
+  const int error = errno;
+  std::fprintf(stderr, "kurpo-trace: cannot write the output: %s\n", std::strerror(error));
+  return false;
+}
+
+}  // namespace
+
+bool WriteOut(std::FILE* out, std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0)
+    return ReportWriteFailure();
+  return true;
+}
+
+bool CloseOut(std::FILE* out) {
+  return std::fclose(out) == 0 || ReportWriteFailure();
+}
+
+namespace {
+
 bool SaveFrames(const Options& options, int64_t tick, const Image& image) {
   for (const Frame& frame : options.frames) {
     if (frame.tick != tick) continue;
@@ -384,6 +405,20 @@ bool SaveFrames(const Options& options, int64_t tick, const Image& image) {
     }
   }
   return true;
+}
+
+// The run stops where the title menu comes back, so a picture asked for after that is never made.
+bool ReachedEveryFrame(const Options& options, int64_t lastTick) {
+  std::optional<int64_t> missed;
+  for (const Frame& frame : options.frames) {
+    if (frame.tick > lastTick && (!missed || frame.tick < *missed)) missed = frame.tick;
+  }
+  if (!missed) return true;
+  std::fprintf(stderr,
+               "kurpo-trace: --frame tick %lld is never reached: the game ended at tick %lld, "
+               "when the title menu came back\n",
+               static_cast<long long>(*missed), static_cast<long long>(lastTick));
+  return false;
 }
 
 }  // namespace
@@ -415,9 +450,8 @@ int Trace(const Options& options, const KeyScript& keys, std::FILE* out,
     line.Raw("}\n");
     // Each line goes out whole and at once, so a run that stops on a failed check still shows
     // every tick before it.
-    std::fwrite(line.Text().data(), 1, line.Text().size(), out);
-    std::fflush(out);
-    return SaveFrames(options, tick, platform.WindowImage(WindowId::Game));
+    return WriteOut(out, line.Text()) &&
+           SaveFrames(options, tick, platform.WindowImage(WindowId::Game));
   };
 
   if (!emit(0, false)) return kExitFailure;
@@ -440,7 +474,7 @@ int Trace(const Options& options, const KeyScript& keys, std::FILE* out,
       menu = true;
     }
     if (!emit(tick, menu)) return kExitFailure;
-    if (menu) return 0;
+    if (menu) return ReachedEveryFrame(options, tick) ? 0 : kExitFailure;
   }
   return 0;
 }

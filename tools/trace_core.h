@@ -150,9 +150,17 @@ void PrintDraw(Line& out, const std::vector<DrawOp>& ops);
 // Writes enemy.bmp, kurpo.bmp and title.bmp into dir; the exit status.
 int WriteSheets(const std::string& dir);
 
+// Writes text to out at once; if it cannot be written (a full disk, a closed stream, a reader that
+// has gone away), says so in one line on stderr and returns false.
+bool WriteOut(std::FILE* out, std::string_view text);
+
+// Closes out, which was written with WriteOut; false, said on stderr, if even that fails.
+bool CloseOut(std::FILE* out);
+
 // Runs the game as the options say and writes one line per tick to out; the exit status. prepare,
 // when given, gets the world right after the new game (and --start-group) and before tick 0 is
-// printed, so that a test can set up a world that play would take long to reach.
+// printed, so that a test can set up a world that play would take long to reach. A --frame for a
+// tick after the game went back to the title menu is a failure.
 int Trace(const Options& options, const KeyScript& keys, std::FILE* out,
           const std::function<void(Frm_mainO&)>& prepare = {});
 
