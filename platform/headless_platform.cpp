@@ -10,8 +10,8 @@ HeadlessPlatform::HeadlessPlatform(uint64_t seed) : seed_(seed) {
   generator_.state = seed;
 }
 
-void HeadlessPlatform::QueueKeyDown(WindowId window, int keyCode) {
-  events_.push_back(Event{EventType::KeyDown, window, keyCode, 0, 0});
+void HeadlessPlatform::QueueKeyDown(WindowId window, int keyCode, bool repeat) {
+  events_.push_back(Event{EventType::KeyDown, window, keyCode, 0, 0, repeat});
 }
 
 void HeadlessPlatform::QueueClick(WindowId window, int x, int y) {
@@ -60,6 +60,7 @@ bool HeadlessPlatform::Deliverable(const Event& event) const {
   switch (event.type) {
     case EventType::KeyDown:
     case EventType::Click:
+    case EventType::Away:
       return windows_[Index(event.window)].shown;
     case EventType::Close:
       return windows_[Index(event.window)].exists;

@@ -40,7 +40,8 @@ class HeadlessPlatform : public Platform {
 
   // Script.
   void QueueEvent(const Event& event) { events_.push_back(event); }
-  void QueueKeyDown(WindowId window, int keyCode);
+  // A key press, or with `repeat` one of the auto-repeats that follow while the key is held.
+  void QueueKeyDown(WindowId window, int keyCode, bool repeat = false);
   void QueueClick(WindowId window, int x, int y);
   void QueueTimer(int count = 1);
   void SetKeyHeld(int keyCode, bool held);

@@ -27,6 +27,7 @@ enum class EventType : uint8_t {
   Click,    // left click in a window; x, y in its client area
   Timer,    // the 100 ms tick of the game window's timer
   Close,    // the user asked to close a window (close button, Alt+F4, the window manager)
+  Away,     // a shown window lost the keyboard focus or was minimised: the player looks elsewhere
 };
 
 struct Event {
@@ -35,11 +36,14 @@ struct Event {
   int keyCode = 0;
   int x = 0;
   int y = 0;
+  // A key-down that the keyboard's auto-repeat sent while the key was held, not a new press.
+  bool repeat = false;
 };
 
 // Virtual-key codes, as the game reads them from key-down events and the key-state query.
 namespace vk {
 constexpr int Return = 13;
+constexpr int Escape = 27;
 constexpr int Space = 32;
 constexpr int Up = 38;
 constexpr int Down = 40;

@@ -36,6 +36,7 @@ void Frm_mainO::Run() {
 void Frm_mainO::Form_Load() {
   Running = False;
   P_Exe = False;
+  leaveAsked_ = false;
   if (!title_) title_ = std::make_unique<Frm_Title>(*this, platform_, titlePicture_);
   title_->Show();
   platform_.HideWindow(WindowId::Game);
@@ -51,9 +52,45 @@ void Frm_mainO::Form_Load() {
 }
 
 void Frm_mainO::Form_KeyDown(int16_t KeyCode, int16_t /*Shift*/) {
-  if (KeyCode == vk::Space) Running = Running == False ? True : False;
+  if (KeyCode == vk::Space) {
+    if (Running == False) {
+      Game_Resume();
+    } else {
+      Game_Pause();
+    }
+  } else if (KeyCode == vk::Escape) {
+    // Two presses leave, so that one slip of the finger never ends a game: the first pauses and
+    // the sign says what a second one does.
+    if (leaveAsked_ && Running == False) {
+      Game_Leave();
+    } else {
+      Game_Pause();
+      leaveAsked_ = true;
+    }
+  }
+}
+
+// The player is looking elsewhere: the game waits for them as Space would have it, and only
+// Space brings it back.
+void Frm_mainO::Form_Away() {
+  if (Running == True) Game_Pause();
+}
+
+void Frm_mainO::Game_Pause() {
+  Running = False;
   // A paused game is a quiet one.
-  if (KeyCode == vk::Space && Running == False) platform_.SilenceSounds();
+  platform_.SilenceSounds();
+}
+
+void Frm_mainO::Game_Resume() {
+  Running = True;
+  leaveAsked_ = false;
+}
+
+// The game ends as it does after its last caption: the title menu comes back inside this event,
+// and a new game may start before it returns.
+void Frm_mainO::Game_Leave() {
+  Form_Load();
 }
 
 // The sounds of a tick come from what it changed in the world.
@@ -87,7 +124,10 @@ void Frm_mainO::Dispatch(const Event& event) {
   switch (event.type) {
     case EventType::KeyDown:
       if (event.window == WindowId::Game) {
-        Form_KeyDown(int16_t(event.keyCode), 0);
+        // A held key toggles once: its auto-repeats would flip the pause on and off for as long as
+        // it is down, and a held Esc would leave the game it was meant to pause. The menu's keys
+        // do repeat, so a held arrow walks the lines.
+        if (!event.repeat) Form_KeyDown(int16_t(event.keyCode), 0);
       } else if (menu != nullptr) {
         menu->Form_KeyDown(int16_t(event.keyCode), 0);
       }
@@ -97,6 +137,9 @@ void Frm_mainO::Dispatch(const Event& event) {
       break;
     case EventType::Timer:
       Tim_mainO_Timer();
+      break;
+    case EventType::Away:
+      if (event.window == WindowId::Game) Form_Away();
       break;
     case EventType::Close:
       // Closing either window ends the game: there is nothing to save and nothing to wait for.

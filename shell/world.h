@@ -196,7 +196,10 @@ class Frm_mainO {
   // Game flow.
   void Game_Init();
   void Form_Load();
+  // Space pauses and resumes; Esc pauses, and a second Esc while paused leaves for the menu.
   void Form_KeyDown(int16_t KeyCode, int16_t Shift);
+  // The game window lost the focus or was minimised.
+  void Form_Away();
   void Tim_mainO_Timer();
   void Game_Tick();
 
@@ -238,15 +241,21 @@ class Frm_mainO {
   void DoEvents();
 
   Frm_Title* title() { return title_.get(); }
+  // True in a pause that one more Esc ends by leaving the game.
+  bool LeaveAsked() const { return leaveAsked_; }
 
  private:
   // floor(r x n) for a fresh uniform r in [0, 1) from the game's one generator.
   int32_t RandomBelow(int32_t n);
   void Dispatch(const Event& event);
+  void Game_Pause();
+  void Game_Resume();
+  void Game_Leave();
 
   Platform& platform_;
   std::unique_ptr<Frm_Title> title_;
   Image titlePicture_;
+  bool leaveAsked_ = false;
 };
 
 }  // namespace kurpo

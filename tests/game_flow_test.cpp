@@ -76,7 +76,7 @@ TEST_F(GameFlowTest, SpaceTogglesThePauseOnlyWhileTheGameWindowIsShown) {
   platform.QueueKeyDown(WindowId::Game, vk::Space);
   platform.QueueTimer(2);
   platform.QueueKeyDown(WindowId::Game, vk::Space);
-  platform.QueueKeyDown(WindowId::Game, vk::Space);  // a key repeat toggles again
+  platform.QueueKeyDown(WindowId::Game, vk::Space);  // every new press toggles again
   platform.QueueTimer(1);
   DeliverAll();
   EXPECT_EQ(game.Running, True);
