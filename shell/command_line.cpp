@@ -39,6 +39,7 @@ bool PrintHelp(std::FILE* out) {
                  int(use.what.size()), use.what.data());
   };
   line(controls::kPause);
+  line(controls::kLeave);
   for (const controls::KeyUse& use : controls::kWindowKeys)
     line(use);
   std::fprintf(

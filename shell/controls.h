@@ -20,6 +20,7 @@ struct KeyUse {
   std::string_view what;
 };
 inline constexpr KeyUse kPause = {"Space", "pause and resume"};
+inline constexpr KeyUse kLeave = {"Esc", "pause; Esc again leaves the game for the menu"};
 inline constexpr KeyUse kWindowKeys[] = {
     {"F11", "fullscreen and back (or Alt+Enter)"},
     {"M", "sound off and on"},
