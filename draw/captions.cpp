@@ -17,17 +17,17 @@ void Frm_mainO::Caption_Draw() {
     if (EndCount < 30) {
       ForeColor = kGreen;
       FontSize = 16;
-      platform_.DrawText(WindowId::Game, kFirstCreditLine, 90, 120, FontSize, ForeColor);
+      screen.DrawText(kFirstCreditLine, 90, 120, FontSize, ForeColor);
     } else if (EndCount < 60) {
       ForeColor = kYellow;
       FontSize = 16;
-      platform_.DrawText(WindowId::Game, kSecondCreditLine, 90, 120, FontSize, ForeColor);
+      screen.DrawText(kSecondCreditLine, 90, 120, FontSize, ForeColor);
     } else {
       Form_Load();
     }
   } else if (PlayersOut == Player) {
     FontSize = 36;
-    platform_.DrawText(WindowId::Game, "GAME OVER", 95, 120, FontSize, ForeColor);
+    screen.DrawText("GAME OVER", 95, 120, FontSize, ForeColor);
     EndCount = int16_t(EndCount + 1);
     if (EndCount > 30) Form_Load();
   }

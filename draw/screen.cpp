@@ -17,7 +17,7 @@ void Frm_mainO::Screen_Draw() {
   };
 
   // The sea covers everything of the previous frame.
-  platform_.FillBox(WindowId::Game, 0, 0, 400, 300, SeaColour);
+  screen.FillBox(0, 0, 400, 300, SeaColour);
 
   for (int16_t k = 0; k <= 12; ++k) {
     const FoamRec& foam = Foams[k];
@@ -76,7 +76,7 @@ void Frm_mainO::Screen_Draw() {
                  sheet::kLifeIcon.maskY);
     }
     // 20 pixels per shield point; no shield left gives a bar of no width.
-    platform_.FillBox(WindowId::Game, left, 16, int16_t(left + fish.Shield * 20), 32, kShieldRed);
+    screen.FillBox(left, 16, int16_t(left + fish.Shield * 20), 32, kShieldRed);
   }
 
   Caption_Draw();

@@ -1,13 +1,14 @@
-// The one seam between the game and the machine: two windows and their images, events, drawing,
-// the keyboard, sleeping, ending the program and the game's generator of chance.
-// Nothing outside platform/ talks to SDL; everything in the game goes through this interface.
+// The one seam between the game and the machine: two windows and their images, events, the
+// keyboard, sleeping, ending the program, the game's generator of chance and sound. Drawing is not
+// the machine's: the game draws on a window's image itself, through the drawing layer (draw/).
+// Nothing outside platform/ talks to SDL; everything the game asks of the machine goes through
+// here.
 #pragma once
 
 #include <cstdint>
 #include <span>
-#include <string_view>
 
-#include "platform/image.h"
+#include "draw/raster/image.h"
 
 namespace kurpo {
 
@@ -75,7 +76,9 @@ class Platform {
   virtual ~Platform() = default;
 
   // Windows are created hidden; a window has one persistent image the size of its client area,
-  // which it repaints from. Drawing goes into the image and reaches the screen at Repaint.
+  // which it repaints from. Drawing goes into the image and reaches the screen at Repaint. Each
+  // window's image is one object for the platform's whole life, made anew in place with its window,
+  // so whoever draws may keep a reference to it.
   virtual void CreateWindow(WindowId id, const WindowStyle& style) = 0;
   virtual void ShowWindow(WindowId id) = 0;
   virtual void HideWindow(WindowId id) = 0;
@@ -91,20 +94,6 @@ class Platform {
   // True once the user has asked to close one of the program's windows, also one that has gone
   // since the request came; the request itself stays queued for the event loop.
   virtual bool CloseRequested() = 0;
-
-  // Drawing on a window's image. Colours are packed 0x00BBGGRR.
-  virtual void FillBox(WindowId id, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                       uint32_t bgr) = 0;
-  // Paints only the glyphs, top-left of the text at (x, y), in points at 96 dpi.
-  virtual void DrawText(WindowId id, std::string_view text, int32_t x, int32_t y, double points,
-                        uint32_t bgr) = 0;
-  virtual int TextWidth(std::string_view text, double points) = 0;
-  virtual void MaskedBlit(WindowId id, const Picture& sheet, int32_t x, int32_t y, int32_t w,
-                          int32_t h, int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY) = 0;
-  virtual void DrawPicture(WindowId id, const Image& picture, int32_t x, int32_t y) = 0;
-
-  // Decodes an XPM image compiled into the program.
-  virtual Image DecodeXpm(const char* const* xpm) = 0;
 
   // True while the key with this virtual-key code is held down.
   virtual bool KeyHeld(int keyCode) = 0;

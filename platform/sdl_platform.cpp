@@ -6,7 +6,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_syswm.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <array>
@@ -17,21 +16,15 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/raster.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_fullscreen.h"
 #include "platform/sdl_gamepad.h"
 #include "platform/sdl_timer.h"
 #include "platform/splitmix.h"
-#include "platform/text.h"
-#include "platform/xpm.h"
 
 namespace kurpo {
 
 namespace {
-
-// The text sizes the game uses: the menu's lines, the captions, the game window's font.
-constexpr double kTextSizes[] = {9.75, 16, 36};
 
 // Virtual-key codes for the keys that have one here.
 int VirtualKey(const SDL_Keysym& key) {
@@ -194,9 +187,6 @@ class SdlPlatform final : public Platform {
     tickEvent_ = SDL_RegisterEvents(1);
     SDL_AddEventWatch(&SdlPlatform::WatchForClose, this);
     SDL_StopTextInput();
-    // Every glyph the game prints is rendered now, so play renders and allocates nothing.
-    for (double points : kTextSizes)
-      text_.Prepare(points);
     audio_.Open();
   }
 
@@ -298,28 +288,6 @@ class SdlPlatform final : public Platform {
     SDL_PumpEvents();
     return closeRequested_.load();
   }
-
-  void FillBox(WindowId id, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t bgr) override {
-    raster::FillBox(slot(id).image, x1, y1, x2, y2, RgbFromBgr(bgr));
-  }
-
-  void DrawText(WindowId id, std::string_view text, int32_t x, int32_t y, double points,
-                uint32_t bgr) override {
-    text_.Draw(slot(id).image, text, x, y, points, RgbFromBgr(bgr));
-  }
-
-  int TextWidth(std::string_view text, double points) override { return text_.Width(text, points); }
-
-  void MaskedBlit(WindowId id, const Picture& sheet, int32_t x, int32_t y, int32_t w, int32_t h,
-                  int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY) override {
-    raster::MaskedBlit(slot(id).image, sheet, x, y, w, h, srcX, srcY, maskX, maskY);
-  }
-
-  void DrawPicture(WindowId id, const Image& picture, int32_t x, int32_t y) override {
-    raster::Copy(slot(id).image, picture, x, y);
-  }
-
-  Image DecodeXpm(const char* const* xpm) override { return DecodeXpmImage(xpm); }
 
   bool KeyHeld(int keyCode) override {
     const SDL_Scancode scancode = HeldScancode(keyCode);
@@ -553,13 +521,11 @@ class SdlPlatform final : public Platform {
       DestroyWindow(WindowId(i));
     pads_.Close();
     audio_.Close();
-    TTF_Quit();
     IMG_Quit();
     SDL_Quit();
   }
 
   std::array<Window, 2> windows_;
-  TextRenderer text_;
   SdlAudio audio_;
   SplitMix64 generator_;
   std::array<bool, SDL_NUM_SCANCODES> held_{};

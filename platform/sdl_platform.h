@@ -1,4 +1,4 @@
-// The platform on a real screen: SDL2 windows with software surfaces, SDL2_ttf text, the SDL timer.
+// The platform on a real screen: SDL2 windows with software surfaces, the SDL timer.
 #pragma once
 
 #include <memory>

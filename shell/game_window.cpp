@@ -1,6 +1,7 @@
 // The game window as a window: its creation, its three event handlers, the tick, and the event
 // loop that every handler runs inside.
 #include "assets/assets.h"
+#include "draw/raster/xpm.h"
 #include "shell/title_menu.h"
 #include "shell/world.h"
 #include "sound/cues.h"
@@ -8,9 +9,9 @@
 namespace kurpo {
 
 void Frm_mainO::CreateWindow() {
-  Pic_enemy = Picture{"enemy", platform_.DecodeXpm(assets::EnemySheet())};
-  Pic_kurpo = Picture{"kurpo", platform_.DecodeXpm(assets::KurpoSheet())};
-  titlePicture_ = platform_.DecodeXpm(assets::TitlePicture());
+  Pic_enemy = Picture{"enemy", DecodeXpmImage(assets::EnemySheet())};
+  Pic_kurpo = Picture{"kurpo", DecodeXpmImage(assets::KurpoSheet())};
+  titlePicture_ = DecodeXpmImage(assets::TitlePicture());
   platform_.LoadSounds(sound::Effects());
 
   WindowStyle style;
@@ -20,7 +21,7 @@ void Frm_mainO::CreateWindow() {
   style.iconXpm = assets::WindowIcon();
   platform_.CreateWindow(WindowId::Game, style);
   // The window's background is the sea until the first game paints it.
-  platform_.FillBox(WindowId::Game, 0, 0, 400, 300, SeaColour);
+  screen.FillBox(0, 0, 400, 300, SeaColour);
 }
 
 void Frm_mainO::Run() {

@@ -40,16 +40,17 @@ void Frm_Title::Show() {
 }
 
 void Frm_Title::Paint() {
+  Painter window(platform_.WindowImage(WindowId::Title), game_.text);
   if (picture_.width > 0) {
-    platform_.DrawPicture(WindowId::Title, picture_, 0, 0);
+    window.DrawPicture(picture_, 0, 0);
   } else {
-    platform_.FillBox(WindowId::Title, 0, 0, kMenuWidth, kMenuHeight, kPlainBackground);
+    window.FillBox(0, 0, kMenuWidth, kMenuHeight, kPlainBackground);
   }
   for (int16_t i = 1; i <= 3; ++i) {
     const Label& line = Lbl_Player[i];
-    const int32_t textWidth = platform_.TextWidth(line.Caption, kMenuFontPoints);
-    platform_.DrawText(WindowId::Title, line.Caption, line.Left + (line.Width - textWidth) / 2,
-                       line.Top, kMenuFontPoints, line.ForeColor);
+    const int32_t textWidth = window.TextWidth(line.Caption, kMenuFontPoints);
+    window.DrawText(line.Caption, line.Left + (line.Width - textWidth) / 2, line.Top,
+                    kMenuFontPoints, line.ForeColor);
   }
 }
 

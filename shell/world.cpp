@@ -32,7 +32,11 @@ void NewFish(PlayerRec& fish) {
   fish.Timer = 0;
 }
 
-Frm_mainO::Frm_mainO(Platform& platform) : platform_(platform) {}
+Frm_mainO::Frm_mainO(Platform& platform)
+    : screen(platform.WindowImage(WindowId::Game), text), platform_(platform) {
+  for (const double points : kTextSizes)
+    text.Prepare(points);
+}
 
 Frm_mainO::~Frm_mainO() = default;
 
@@ -42,7 +46,7 @@ int32_t Frm_mainO::RandomBelow(int32_t n) {
 
 // Resets exactly what a new game needs; every other field keeps what the last game left in it.
 void Frm_mainO::Game_Init() {
-  platform_.FillBox(WindowId::Game, 0, 0, 400, 300, SeaColour);
+  screen.FillBox(0, 0, 400, 300, SeaColour);
 
   constexpr int16_t kDirX[6] = {1, -1, 1, 1, -1, -1};
   constexpr int16_t kDirY[6] = {0, 0, 1, -1, 1, -1};

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/image.h"
+#include "draw/painter.h"
+#include "draw/raster/image.h"
+#include "draw/raster/text.h"
 #include "platform/platform.h"
 #include "shell/table.h"
 
@@ -185,6 +187,11 @@ class Frm_mainO {
   Picture Pic_kurpo;
   double FontSize = 36;
   uint32_t ForeColor = YellowColour;
+  // The glyphs of every size the game prints, rendered when the window object is made, so that
+  // printing during play renders and allocates nothing.
+  TextRenderer text;
+  // Draws on the game window's image; tests and tools may have it record what it draws.
+  Painter screen;
 
   // The program: creates the game window (hidden), raises its load event, then runs the event
   // loop until the program ends.

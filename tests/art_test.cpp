@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "assets/assets.h"
-#include "platform/image.h"
-#include "platform/xpm.h"
+#include "draw/raster/image.h"
+#include "draw/raster/xpm.h"
 
 namespace kurpo {
 namespace {

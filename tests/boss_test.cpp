@@ -202,7 +202,7 @@ TEST_F(BossTest, TheCreditsShowFromTheFrameOfTheTickItSinksOutThenTheMenuReturns
   StartGame(1);
   PlaceBoss(3, Kicked, 300, 276, 0);
   std::vector<DrawOp> drawn;
-  platform.drawLog = &drawn;
+  game.screen.recorder = &drawn;
   const auto textsDrawn = [&drawn] {
     std::vector<DrawOp> texts;
     for (const DrawOp& op : drawn)

@@ -25,7 +25,7 @@ TEST_P(CaptionTest, ShowsTheRightLineForTheTick) {
   const CaptionCase& c = GetParam();
   StartGame(1);
   std::vector<DrawOp> drawn;
-  platform.drawLog = &drawn;
+  game.screen.recorder = &drawn;
   game.BossDown = c.bossDown;
   game.PlayersOut = c.playersOut;
   game.EndCount = c.endCountBefore;
@@ -72,7 +72,7 @@ TEST_F(GameTest, GameOverCountsThirtyOneTicksAndAlwaysPrintsAtSize36) {
   game.FontSize = 16;  // as the credits of an earlier game left it
   game.PlayersOut = 1;
   std::vector<DrawOp> drawn;
-  platform.drawLog = &drawn;
+  game.screen.recorder = &drawn;
   int ticks = 0;
   try {
     for (ticks = 1; ticks <= 40; ++ticks)

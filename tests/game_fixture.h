@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "shell/title_menu.h"
 #include "shell/world.h"
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "assets/assets.h"
-#include "platform/raster.h"
-#include "platform/sheet_spans.h"
+#include "draw/raster/raster.h"
+#include "draw/raster/sheet_spans.h"
+#include "draw/raster/xpm.h"
 #include "platform/splitmix.h"
-#include "platform/xpm.h"
 
 namespace kurpo {
 namespace {

@@ -13,7 +13,7 @@ class PlayThroughTest : public GameTest {
 
   // Plays ticks until the title menu comes back (true) or the limit is reached (false).
   bool PlayUntilMenu(int limit, const std::function<void(int tick)>& afterTick) {
-    platform.drawLog = &ops;
+    game.screen.recorder = &ops;
     for (int tick = 1; tick <= limit; ++tick) {
       ops.clear();
       try {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/raster.h"
+#include "draw/raster/raster.h"
 
 namespace kurpo::testing {
 namespace {

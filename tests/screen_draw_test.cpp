@@ -68,9 +68,9 @@ class ScreenDrawTest : public PlayTest {
 
   std::vector<DrawOp> DrawFrame() {
     std::vector<DrawOp> drawn;
-    platform.drawLog = &drawn;
+    game.screen.recorder = &drawn;
     game.Screen_Draw();
-    platform.drawLog = nullptr;
+    game.screen.recorder = nullptr;
     return drawn;
   }
 

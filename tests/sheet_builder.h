@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/image.h"
+#include "draw/raster/image.h"
 
 namespace kurpo::testing {
 

@@ -13,7 +13,7 @@ class SpritePutTest : public PlayTest {
  protected:
   void SetUp() override {
     NewGame(1);
-    platform.drawLog = &drawn;
+    game.screen.recorder = &drawn;
   }
   Image& screen() { return platform.WindowImage(WindowId::Game); }
 

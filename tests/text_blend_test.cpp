@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/image.h"
+#include "draw/raster/image.h"
+#include "draw/raster/text.h"
 #include "platform/splitmix.h"
-#include "platform/text.h"
 
 namespace kurpo {
 namespace {

@@ -26,7 +26,7 @@
 #include <unistd.h>
 
 #include "assets/assets.h"
-#include "platform/xpm.h"
+#include "draw/raster/xpm.h"
 #include "tests/trace_digest.h"
 #include "tools/trace_core.h"
 

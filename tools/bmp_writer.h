@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/image.h"
+#include "draw/raster/image.h"
 
 namespace kurpo {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "assets/assets.h"
-#include "platform/xpm.h"
+#include "draw/raster/xpm.h"
 #include "tools/png_writer.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/image.h"
+#include "draw/raster/image.h"
 
 namespace kurpo {
 

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "assets/assets.h"
+#include "draw/raster/xpm.h"
 #include "tools/bmp_writer.h"
 
 namespace kurpo::trace {
@@ -350,7 +351,6 @@ int WriteSheets(const std::string& dir) {
                  error.message().c_str());
     return kExitFailure;
   }
-  HeadlessPlatform platform;
   const struct {
     const char* file;
     const char* const* xpm;
@@ -358,7 +358,7 @@ int WriteSheets(const std::string& dir) {
                 {"kurpo.bmp", assets::KurpoSheet()},
                 {"title.bmp", assets::TitlePicture()}};
   for (const auto& sheet : sheets) {
-    const Image image = platform.DecodeXpm(sheet.xpm);
+    const Image image = DecodeXpmImage(sheet.xpm);
     const std::string path = (std::filesystem::path(dir) / sheet.file).string();
     if (image.width == 0) {
       std::fprintf(stderr, "kurpo-trace: the picture for %s does not decode\n", sheet.file);
@@ -430,7 +430,7 @@ int Trace(const Options& options, const KeyScript& keys, std::FILE* out,
   game.CreateWindow();
   std::vector<DrawOp> ops;
   ops.reserve(256);
-  platform.drawLog = &ops;
+  game.screen.recorder = &ops;
 
   // Program start leaves every field 0; the menu's choice, then a new game seeded with the seed.
   game.Player = options.players;

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "shell/world.h"
 
 namespace kurpo::trace {

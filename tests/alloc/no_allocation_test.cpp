@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "shell/world.h"
 #include "tests/bench/allocation_counter.h"
 #include "tests/soak/random_play.h"
@@ -26,8 +26,6 @@ TEST(NoAllocation, TenThousandBusyTicksToGameOver) {
   game.Running = True;
   game.ScriptPos = 3 * kFirstGroup;
   soak::RandomKeys keys(42);
-  // The caption's glyphs are rendered ahead, as the real platform does when it starts.
-  platform.TextWidth("GAME OVER", game.FontSize);
 
   int busiest = 0;
   int mostBubbles = 0;

@@ -4,7 +4,7 @@
 // and the HUD.
 #pragma once
 
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "shell/world.h"
 
 namespace kurpo::bench {

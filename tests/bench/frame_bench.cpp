@@ -15,7 +15,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 void FillOnce(BusyWorld& world) {
-  world.platform.FillBox(WindowId::Game, 0, 0, 400, 300, SeaColour);
+  world.game.screen.FillBox(0, 0, 400, 300, SeaColour);
   benchmark::DoNotOptimize(world.platform.WindowImage(WindowId::Game).pixels.data());
   benchmark::ClobberMemory();
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "shell/title_menu.h"
 #include "tests/soak/invariants.h"
 #include "tests/soak/random_play.h"

@@ -1,6 +1,6 @@
 // Working out the blocks and stores of a sheet's cells, and the picture holder that keeps them
 // with its image.
-#include "platform/sheet_spans.h"
+#include "draw/raster/sheet_spans.h"
 
 #include <algorithm>
 #include <utility>

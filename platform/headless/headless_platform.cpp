@@ -1,8 +1,5 @@
 // The platform without a screen: windows are images in memory, events and held keys are scripted.
-#include "platform/headless_platform.h"
-
-#include "platform/raster.h"
-#include "platform/xpm.h"
+#include "platform/headless/headless_platform.h"
 
 namespace kurpo {
 
@@ -93,46 +90,6 @@ bool HeadlessPlatform::CloseRequested() {
   for (const Event& event : events_)
     if (event.type == EventType::Close) return true;
   return false;
-}
-
-bool HeadlessPlatform::Logging(WindowId id) const {
-  return drawLog != nullptr && id == WindowId::Game;
-}
-
-void HeadlessPlatform::FillBox(WindowId id, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                               uint32_t bgr) {
-  if (Logging(id)) drawLog->push_back(DrawOp{DrawOp::Kind::Box, {}, {x1, y1, x2, y2}, 0, bgr});
-  raster::FillBox(WindowImage(id), x1, y1, x2, y2, RgbFromBgr(bgr));
-}
-
-void HeadlessPlatform::DrawText(WindowId id, std::string_view text, int32_t x, int32_t y,
-                                double points, uint32_t bgr) {
-  if (Logging(id)) {
-    drawLog->push_back(DrawOp{DrawOp::Kind::Text, std::string(text), {x, y}, points, bgr});
-  }
-  text_.Draw(WindowImage(id), text, x, y, points, RgbFromBgr(bgr));
-}
-
-int HeadlessPlatform::TextWidth(std::string_view text, double points) {
-  return text_.Width(text, points);
-}
-
-void HeadlessPlatform::MaskedBlit(WindowId id, const Picture& sheet, int32_t x, int32_t y,
-                                  int32_t w, int32_t h, int32_t srcX, int32_t srcY, int32_t maskX,
-                                  int32_t maskY) {
-  if (Logging(id)) {
-    drawLog->push_back(
-        DrawOp{DrawOp::Kind::Sprite, sheet.name, {x, y, w, h, srcX, srcY, maskX, maskY}, 0, 0});
-  }
-  raster::MaskedBlit(WindowImage(id), sheet, x, y, w, h, srcX, srcY, maskX, maskY);
-}
-
-void HeadlessPlatform::DrawPicture(WindowId id, const Image& picture, int32_t x, int32_t y) {
-  raster::Copy(WindowImage(id), picture, x, y);
-}
-
-Image HeadlessPlatform::DecodeXpm(const char* const* xpm) {
-  return DecodeXpmImage(xpm);
 }
 
 bool HeadlessPlatform::KeyHeld(int keyCode) {

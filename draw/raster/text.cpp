@@ -1,6 +1,6 @@
 // Text in the built-in font: SDL_ttf renders each glyph once per size; printing blends the kept
 // coverage into an image, the same way on every platform.
-#include "platform/text.h"
+#include "draw/raster/text.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/font_data.h"
+#include "draw/raster/font_data.h"
 
 namespace kurpo {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/image.h"
+#include "draw/raster/image.h"
 
 namespace kurpo {
 

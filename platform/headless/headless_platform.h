@@ -1,18 +1,16 @@
 // The platform without a screen, for tests and tools: windows are images in memory, events and held
-// keys are scripted, the generator is seeded by the caller, and every drawing call and every sound
-// asked for can be logged.
+// keys are scripted, the generator is seeded by the caller, and every sound asked for can be
+// logged.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/splitmix.h"
-#include "platform/text.h"
 
 namespace kurpo {
 
@@ -23,16 +21,6 @@ struct ProgramEnded {
 
 // Thrown by WaitEvent when the script has no event left: a real window system would wait forever.
 struct NoMoreEvents {};
-
-// One drawing call on the game window, as made.
-struct DrawOp {
-  enum class Kind : uint8_t { Box, Sprite, Text };
-  Kind kind = Kind::Box;
-  std::string name;            // the sheet of a sprite, the string of a text
-  std::array<int32_t, 8> v{};  // box: x1 y1 x2 y2; sprite: X Y W H SrcX SrcY MaskX MaskY; text: x y
-  double points = 0;           // text
-  uint32_t colour = 0;         // box and text, packed 0x00BBGGRR
-};
 
 class HeadlessPlatform : public Platform {
  public:
@@ -50,8 +38,6 @@ class HeadlessPlatform : public Platform {
   void QueueRandom(std::vector<double> values);
   // Called at each Sleep, before it returns: what the screen shows during the pause.
   std::function<void(int milliseconds)> onSleep;
-  // Receives every drawing call on the game window while set.
-  std::vector<DrawOp>* drawLog = nullptr;
   // Receives every set of effects the game asked to play, in order, while set.
   std::vector<SoundSet>* soundLog = nullptr;
 
@@ -76,14 +62,6 @@ class HeadlessPlatform : public Platform {
   Event WaitEvent() override;
   bool PollEvent(Event& event) override;
   bool CloseRequested() override;
-  void FillBox(WindowId id, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t bgr) override;
-  void DrawText(WindowId id, std::string_view text, int32_t x, int32_t y, double points,
-                uint32_t bgr) override;
-  int TextWidth(std::string_view text, double points) override;
-  void MaskedBlit(WindowId id, const Picture& sheet, int32_t x, int32_t y, int32_t w, int32_t h,
-                  int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY) override;
-  void DrawPicture(WindowId id, const Image& picture, int32_t x, int32_t y) override;
-  Image DecodeXpm(const char* const* xpm) override;
   bool KeyHeld(int keyCode) override;
   void Sleep(int milliseconds) override;
   [[noreturn]] void EndProgram(int status) override;
@@ -104,8 +82,6 @@ class HeadlessPlatform : public Platform {
   static size_t Index(WindowId id) { return size_t(id); }
   // A real window system gives key presses and clicks only to a window on the screen.
   bool Deliverable(const Event& event) const;
-  // Only the game window's drawing is logged, and nothing is built while no log is set.
-  bool Logging(WindowId id) const;
 
   uint64_t seed_;
   SplitMix64 generator_;
@@ -114,7 +90,6 @@ class HeadlessPlatform : public Platform {
   bool closeDropped_ = false;  // a close came for a window that had gone
   std::array<bool, 256> held_{};
   std::array<Window, 2> windows_;
-  TextRenderer text_;
 };
 
 }  // namespace kurpo

@@ -1,7 +1,7 @@
 // Decoding the XPM pictures built into the program (SDL_image does the parsing).
 #pragma once
 
-#include "platform/image.h"
+#include "draw/raster/image.h"
 
 namespace kurpo {
 

@@ -1,5 +1,5 @@
 // Decoding the XPM pictures built into the program.
-#include "platform/xpm.h"
+#include "draw/raster/xpm.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -9,9 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/image.h"
+#include "draw/raster/image.h"
 
 namespace kurpo {
+
+// Every size the game prints at: the menu's lines, the credit lines, GAME OVER.
+constexpr double kTextSizes[] = {9.75, 16, 36};
 
 // `over` laid on `under` at this coverage, each colour part rounded to the nearest: no coverage
 // gives `under` back exactly and full coverage `over`. Red and blue are worked together, one in

@@ -1,7 +1,7 @@
 // Software drawing into an Image, shared by every platform.
-#include "platform/raster.h"
+#include "draw/raster/raster.h"
 
-#include "platform/sheet_spans.h"
+#include "draw/raster/sheet_spans.h"
 
 #include <algorithm>
 #include <cstring>
