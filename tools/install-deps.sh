@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fontconfig fonts-dejavu-core libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick openbox sox
+  xvfb xauth xdotool x11-utils imagemagick openbox sox libx11-dev libxdamage-dev
   dpkg-dev file desktop-file-utils)
 
 missing=()
