@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,10 +66,11 @@ class ScratchCleanup : public ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const kScratchCleanup =
     ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
 
-// Runs the built tool with these arguments and gathers what it wrote and its exit status.
-ToolRun RunTool(const std::vector<std::string>& args) {
+// Runs the built tool with these arguments and gathers what it wrote and its exit status; feed,
+// when given, is a shell command whose output is the tool's standard input.
+ToolRun RunTool(const std::vector<std::string>& args, const std::string& feed = "") {
   const std::filesystem::path errPath = Scratch("stderr.txt");
-  std::string command = Quote(KURPO_TRACE_TOOL);
+  std::string command = (feed.empty() ? "" : feed + " | ") + Quote(KURPO_TRACE_TOOL);
   for (const std::string& arg : args)
     command += " " + Quote(arg);
   command += " 2>" + Quote(errPath.string());
@@ -125,8 +127,10 @@ std::vector<std::string> Lines(const std::string& out) {
 struct Refusal {
   const char* what;
   std::vector<std::string> args;
-  const char* keys;     // contents of a keys file given with --keys, or null
-  const char* message;  // part of the one line on stderr
+  std::optional<std::string> keys;  // contents of a keys file given with --keys
+  std::string message;              // part of the one line on stderr
+  std::string feed = "";            // a shell command whose output is the tool's standard input
+  uint64_t grow = 0;                // a size the keys file is stretched to, its tail unwritten
 };
 
 void PrintTo(const Refusal& refusal, std::ostream* os) {
@@ -138,50 +142,107 @@ class TraceRefuses : public ::testing::TestWithParam<Refusal> {};
 TEST_P(TraceRefuses, WithStatusTwoOneLineOnStderrAndNothingOnStdout) {
   const Refusal& refusal = GetParam();
   std::vector<std::string> args = refusal.args;
-  if (refusal.keys != nullptr) {
+  if (refusal.keys) {
     args.push_back("--keys");
-    args.push_back(WriteFile("refused.keys", refusal.keys));
+    args.push_back(WriteFile("refused.keys", *refusal.keys));
+    if (refusal.grow > 0) std::filesystem::resize_file(args.back(), refusal.grow);
   }
-  const ToolRun run = RunTool(args);
+  const ToolRun run = RunTool(args, refusal.feed);
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find(refusal.message), std::string::npos) << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   EXPECT_TRUE(run.err.ends_with(std::string(trace::kSeeHelp) + "\n")) << run.err;
+  // Whatever the refused word held, the line reaches the terminal as plain text.
+  EXPECT_EQ(std::count_if(run.err.begin(), run.err.end(),
+                          [](char c) { return c != '\n' && (c < 0x20 || c > 0x7E); }),
+            0)
+      << run.err;
 }
+
+const std::string kLongLine = "1 74" + std::string(trace::kMaxLineBytes - 3, ' ');
+const std::string kEndlessComments = "yes '# a comment'";
+// One byte more than a keys file may hold, all of it empty lines.
+const std::string kOneByteTooMany =
+    "head -c " + std::to_string(trace::kMaxKeysBytes + 1) + " /dev/zero | tr '\\0' '\\n'";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TraceRefuses,
     ::testing::Values(
-        Refusal{"NoPlayers", {"--ticks", "3"}, nullptr, "--players"},
-        Refusal{"ThreePlayers", {"--players", "3"}, nullptr, "--players"},
-        Refusal{"UnknownOption", {"--players", "1", "--speed", "2"}, nullptr, "unknown option"},
-        Refusal{"MissingValue", {"--players", "1", "--seed"}, nullptr, "--seed needs a value"},
+        Refusal{"NoPlayers", {"--ticks", "3"}, std::nullopt, "--players"},
+        Refusal{"ThreePlayers", {"--players", "3"}, std::nullopt, "--players"},
+        Refusal{
+            "UnknownOption", {"--players", "1", "--speed", "2"}, std::nullopt, "unknown option"},
+        Refusal{"MissingValue", {"--players", "1", "--seed"}, std::nullopt, "--seed needs a value"},
         Refusal{"SeedBeyond64Bits",
                 {"--players", "1", "--seed", "18446744073709551616"},
-                nullptr,
+                std::nullopt,
                 "--seed"},
-        Refusal{"NegativeSeed", {"--players", "1", "--seed", "-1"}, nullptr, "--seed"},
-        Refusal{"NegativeTicks", {"--players", "1", "--ticks", "-5"}, nullptr, "--ticks"},
+        Refusal{"NegativeSeed", {"--players", "1", "--seed", "-1"}, std::nullopt, "--seed"},
+        Refusal{"NegativeTicks", {"--players", "1", "--ticks", "-5"}, std::nullopt, "--ticks"},
         Refusal{"GroupPastTheScript",
                 {"--players", "1", "--start-group", "75"},
-                nullptr,
+                std::nullopt,
                 "--start-group"},
-        Refusal{"FrameWithoutPath", {"--players", "1", "--frame", "3"}, nullptr, "--frame"},
+        Refusal{"FrameWithoutPath", {"--players", "1", "--frame", "3"}, std::nullopt, "--frame"},
         Refusal{"FrameAfterTheRun",
                 {"--players", "1", "--ticks", "4", "--frame", "5:x.bmp"},
-                nullptr,
+                std::nullopt,
                 "--frame"},
         Refusal{"KeysFileMissing",
                 {"--players", "1", "--keys", "/nonexistent/kurpo.keys"},
-                nullptr,
+                std::nullopt,
                 "/nonexistent/kurpo.keys"},
         // Comments and empty lines count as lines, so the message points where an editor does.
         Refusal{"KeyNotANumber", {"--players", "1"}, "# test\n\n1 90\n2 90 Z\n", ":4:"},
         Refusal{"TickZero", {"--players", "1"}, "1 74\n0 90\n", ":2:"},
         Refusal{"TickTwice", {"--players", "1"}, "5 74\n6\n5 90\n", ":3:"},
         Refusal{"KeyBeyond254", {"--players", "1"}, "1 255\n", ":1:"},
-        Refusal{"KeyWithSign", {"--players", "1"}, "1 74\n\n\n\n\n7 +90\n", ":6:"}),
+        Refusal{"KeyWithSign", {"--players", "1"}, "1 74\n\n\n\n\n7 +90\n", ":6:"},
+        // Bad words are shown with their control bytes escaped, and cut.
+        Refusal{"EscapeSequenceInAKey",
+                {"--players", "1"},
+                "1 74 \x1b[2J\n",
+                R"(: malformed keys line: '\x1b[2J' is not a virtual-key code)"},
+        Refusal{"NulInAKey",
+                {"--players", "1"},
+                std::string("1 7\0Z 74\n", 9),
+                R"(: malformed keys line: '7\x00Z' is not a virtual-key code from 1 to 254)"},
+        Refusal{"BellAndBackslashInAnOption",
+                {"--players", "1", "--seed", "\a\\x07"},
+                std::nullopt,
+                R"(--seed wants a whole number from 0 to 18446744073709551615, not '\x07\\x07')"},
+        Refusal{"EscapeSequenceInTheKeysFileName",
+                {"--players", "1", "--keys", "/nonexistent/\x1b[2J.keys"},
+                std::nullopt,
+                R"('/nonexistent/\x1b[2J.keys': No such file or directory)"},
+        Refusal{"LongWordCut",
+                {"--players", "1"},
+                "1 " + std::string(300, 'A') + "\n",
+                "'" + std::string(trace::kQuotedWordBytes, 'A') + "...' is not"},
+        // What is read is bounded, whatever the file is.
+        Refusal{"EndlessLine",
+                {"--players", "1", "--keys", "/dev/zero"},
+                std::nullopt,
+                R"(/dev/zero:1: a line longer than 4096 bytes, starting '\x00\x00\x00)"},
+        Refusal{
+            "LineOneByteTooLong", {"--players", "1"}, "# fine\n" + kLongLine + "\n", ":2: a line"},
+        Refusal{"LargeFile",
+                {"--players", "1"},
+                "1 74\n",
+                "is larger than 16 MiB",
+                "",
+                trace::kMaxKeysBytes + 1},
+        Refusal{"EndlessPipe",
+                {"--players", "1", "--keys", "/dev/stdin"},
+                std::nullopt,
+                "'/dev/stdin' is larger than 16 MiB",
+                kEndlessComments},
+        Refusal{"PipeOneByteTooLarge",
+                {"--players", "1", "--keys", "/dev/stdin"},
+                std::nullopt,
+                "'/dev/stdin' is larger than 16 MiB",
+                kOneByteTooMany}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.what); });
 
 // --- Output that cannot be written ---------------------------------------------------------
@@ -270,6 +331,9 @@ TEST(TraceHelp, PrintsTheUsageOnStdoutAndRunsNothing) {
     EXPECT_TRUE(HasWord(plain.out, std::string("\"") + key + "\"")) << key;
   for (const std::string& field : JsonReader::Parse(lines[0]).Find("world")->Keys())
     EXPECT_TRUE(HasWord(plain.out, field)) << "the world's " << field;
+  // The limits on a keys file.
+  EXPECT_NE(plain.out.find(std::to_string(trace::kMaxKeysBytes >> 20) + " MiB"), std::string::npos);
+  EXPECT_NE(plain.out.find(std::to_string(trace::kMaxLineBytes) + " bytes"), std::string::npos);
   const std::pair<const char*, int> keys[] = {{"Y", vk::Y},
                                               {"N", vk::N},
                                               {"G", vk::G},
@@ -409,6 +473,20 @@ TEST(TraceOutput, KeysAreHeldDuringTheirTickOnly) {
     EXPECT_EQ(line.Find("world")->Find("Players")->items[0].Find("Fire")->text, fire[t])
         << "tick " << t;
   }
+}
+
+// A line as long as a line may be, in a file as large as a file may be, is still read.
+TEST(TraceKeys, AFileAndALineAtTheirLimitsAreRead) {
+  const std::string longest = "3 90" + std::string(trace::kMaxLineBytes - 4, ' ');
+  const uint64_t padding = trace::kMaxKeysBytes - longest.size() - 1;
+  const std::string feed = "{ echo " + Quote(longest) + "; head -c " + std::to_string(padding) +
+                           " /dev/zero | tr '\\0' '\\n'; }";
+  const ToolRun run = RunTool({"--players", "1", "--ticks", "4", "--keys", "/dev/stdin"}, feed);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 5u);
+  const Json line = JsonReader::Parse(lines[3]);
+  EXPECT_EQ(line.Find("world")->Find("Players")->items[0].Find("Fire")->text, "1");
 }
 
 // --- The JSON writer ------------------------------------------------------------------------

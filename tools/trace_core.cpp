@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <optional>
 #include <system_error>
+
+#include <sys/stat.h>
 
 #include "assets/assets.h"
 #include "draw/raster/xpm.h"
@@ -36,12 +38,37 @@ uint64_t RequireUnsigned(std::string_view option, std::string_view text, uint64_
   const std::optional<uint64_t> value = ParseUnsigned(text, max);
   if (!value || *value < min) {
     throw UsageError{std::string(option) + " wants a whole number from " + std::to_string(min) +
-                     " to " + std::to_string(max) + ", not '" + std::string(text) + "'"};
+                     " to " + std::to_string(max) + ", not " + Quoted(text)};
   }
   return *value;
 }
 
 }  // namespace
+
+std::string Escaped(std::string_view word, size_t limit) {
+  std::string shown;
+  for (size_t i = 0; i < word.size(); ++i) {
+    if (i == limit) {
+      shown += "...";
+      break;
+    }
+    const auto byte = static_cast<unsigned char>(word[i]);
+    if (byte == '\\') {
+      shown += "\\\\";
+    } else if (byte < 0x20 || byte > 0x7E) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      shown += escaped;
+    } else {
+      shown += char(byte);
+    }
+  }
+  return shown;
+}
+
+std::string Quoted(std::string_view word, size_t limit) {
+  return "'" + Escaped(word, limit) + "'";
+}
 
 Options ParseOptions(int argc, const char* const* argv) {
   Options options;
@@ -59,8 +86,7 @@ Options ParseOptions(int argc, const char* const* argv) {
     const bool takesValue = option == "--players" || option == "--seed" || option == "--ticks" ||
                             option == "--start-group" || option == "--keys" ||
                             option == "--frame" || option == "--sheets";
-    if (!takesValue && option != "--draw")
-      throw UsageError{"unknown option '" + std::string(option) + "'"};
+    if (!takesValue && option != "--draw") throw UsageError{"unknown option " + Quoted(option)};
     if (!repeatable && seen[option])
       throw UsageError{std::string(option) + " is given more than once"};
     seen[option] = true;
@@ -88,7 +114,7 @@ Options ParseOptions(int argc, const char* const* argv) {
     } else {  // --frame TICK:PATH
       const size_t colon = value.find(':');
       if (colon == std::string_view::npos || colon + 1 == value.size())
-        throw UsageError{"--frame wants TICK:PATH.bmp, not '" + std::string(value) + "'"};
+        throw UsageError{"--frame wants TICK:PATH.bmp, not " + Quoted(value)};
       const uint64_t tick = RequireUnsigned("--frame's tick", value.substr(0, colon), 0, kMaxTicks);
       options.frames.push_back(Frame{int64_t(tick), std::string(value.substr(colon + 1))});
     }
@@ -130,7 +156,7 @@ Keys file: a line per tick that has keys held, each tick at most once, in any or
   TICK VK VK ...
 TICK is a whole number from 1; each VK is the virtual-key code of a key held during that tick,
 1 to 254. Ticks without a line have every key up. Empty lines and lines that start with # are
-skipped. The keys the fish are played with:
+skipped. A keys file larger than 16 MiB, or with a line longer than 4096 bytes, is refused. The keys the fish are played with:
   first player:   Y 89 up, N 78 down, G 71 left, J 74 right, Z 90 blow
   second player:  keypad 8 104 up, keypad 2 98 down, keypad 4 100 left, keypad 6 102 right,
                   Up 38 blow
@@ -162,23 +188,44 @@ namespace {
 constexpr int kFirstKey = 1;  // virtual-key codes run from 1 to 254
 constexpr int kLastKey = 254;
 
+// A closing FILE*, so that every way out of a read closes what it opened.
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
 }  // namespace
 
 KeyScript ReadKeys(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw UsageError{"cannot read the keys file '" + path + "'"};
+  const std::string file = Quoted(path, kQuotedPathBytes);
+  // Unquoted, as compilers print it, so that an editor can go to the line.
+  const std::string filePrefix = Escaped(path, kQuotedPathBytes) + ":";
+  const auto cannotRead = [&file](int error) {
+    return UsageError{"cannot read the keys file " + file + ": " + std::strerror(error)};
+  };
+  const auto tooLarge = [&file] {
+    return UsageError{"the keys file " + file + " is larger than " +
+                      std::to_string(kMaxKeysBytes >> 20) + " MiB"};
+  };
+  const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "rb"));
+  if (!in) throw cannotRead(errno);
+  // A regular file too large is refused before a byte of it is read; anything else (a pipe, a
+  // device) is refused as soon as it has given too much.
+  struct stat status {};
+  if (fstat(fileno(in.get()), &status) == 0 && S_ISREG(status.st_mode) &&
+      uint64_t(status.st_size) > kMaxKeysBytes)
+    throw tooLarge();
+
   KeyScript script;
   std::map<int64_t, long> lineOfTick;
-  std::string line;
   long number = 0;
-  while (std::getline(in, line)) {
+  const auto take = [&](std::string_view line) {
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') continue;
-    const std::string where = path + ":" + std::to_string(number) + ": ";
+    if (first == std::string::npos || line[first] == '#') return;
+    const std::string where = filePrefix + std::to_string(number) + ": ";
     std::vector<std::string_view> words;
-    std::string_view rest = std::string_view(line).substr(first);
+    std::string_view rest = line.substr(first);
     while (!rest.empty()) {
       const size_t end = rest.find_first_of(" \t");
       words.push_back(rest.substr(0, end));
@@ -189,8 +236,8 @@ KeyScript ReadKeys(const std::string& path) {
     }
     const std::optional<uint64_t> tick = ParseUnsigned(words[0], kMaxTicks);
     if (!tick || *tick < 1) {
-      throw UsageError{where + "malformed keys line: the tick '" + std::string(words[0]) +
-                       "' is not a whole number from 1 to " + std::to_string(kMaxTicks)};
+      throw UsageError{where + "malformed keys line: the tick " + Quoted(words[0]) +
+                       " is not a whole number from 1 to " + std::to_string(kMaxTicks)};
     }
     if (const auto earlier = lineOfTick.find(int64_t(*tick)); earlier != lineOfTick.end()) {
       throw UsageError{where + "malformed keys line: tick " + std::to_string(*tick) +
@@ -201,13 +248,34 @@ KeyScript ReadKeys(const std::string& path) {
     for (size_t w = 1; w < words.size(); ++w) {
       const std::optional<uint64_t> key = ParseUnsigned(words[w], kLastKey);
       if (!key || *key < kFirstKey) {
-        throw UsageError{where + "malformed keys line: '" + std::string(words[w]) +
-                         "' is not a virtual-key code from 1 to 254"};
+        throw UsageError{where + "malformed keys line: " + Quoted(words[w]) +
+                         " is not a virtual-key code from 1 to 254"};
       }
       keys.push_back(int(*key));
     }
+  };
+
+  std::string line;
+  line.reserve(kMaxLineBytes);
+  uint64_t total = 0;
+  char buffer[1 << 16];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;) {
+    total += n;
+    if (total > kMaxKeysBytes) throw tooLarge();
+    for (const char c : std::string_view(buffer, n)) {
+      if (c == '\n') {
+        take(line);
+        line.clear();
+      } else if (line.size() == kMaxLineBytes) {
+        throw UsageError{filePrefix + std::to_string(number + 1) + ": a line longer than " +
+                         std::to_string(kMaxLineBytes) + " bytes, starting " + Quoted(line)};
+      } else {
+        line.push_back(c);
+      }
+    }
   }
-  if (in.bad()) throw UsageError{"cannot read the keys file '" + path + "'"};
+  if (std::ferror(in.get())) throw cannotRead(errno);
+  if (!line.empty()) take(line);
   return script;
 }
 
@@ -343,12 +411,25 @@ void PrintDraw(Line& out, const std::vector<DrawOp>& ops) {
   out.Raw("]");
 }
 
+namespace {
+
+// Writes a picture, or says in one line why it cannot.
+bool SavePicture(const Image& image, const std::string& path) {
+  if (WriteBmp24(image, path)) return true;
+  const int error = errno;
+  std::fprintf(stderr, "kurpo-trace: cannot write %s: %s\n", Quoted(path, kQuotedPathBytes).c_str(),
+               std::strerror(error));
+  return false;
+}
+
+}  // namespace
+
 int WriteSheets(const std::string& dir) {
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   if (error) {
-    std::fprintf(stderr, "kurpo-trace: cannot make the directory '%s': %s\n", dir.c_str(),
-                 error.message().c_str());
+    std::fprintf(stderr, "kurpo-trace: cannot make the directory %s: %s\n",
+                 Quoted(dir, kQuotedPathBytes).c_str(), error.message().c_str());
     return kExitFailure;
   }
   const struct {
@@ -364,11 +445,7 @@ int WriteSheets(const std::string& dir) {
       std::fprintf(stderr, "kurpo-trace: the picture for %s does not decode\n", sheet.file);
       return kExitFailure;
     }
-    if (!WriteBmp24(image, path)) {
-      std::fprintf(stderr, "kurpo-trace: cannot write '%s': %s\n", path.c_str(),
-                   std::strerror(errno));
-      return kExitFailure;
-    }
+    if (!SavePicture(image, path)) return kExitFailure;
   }
   return 0;
 }
@@ -397,12 +474,7 @@ namespace {
 
 bool SaveFrames(const Options& options, int64_t tick, const Image& image) {
   for (const Frame& frame : options.frames) {
-    if (frame.tick != tick) continue;
-    if (!WriteBmp24(image, frame.path)) {
-      std::fprintf(stderr, "kurpo-trace: cannot write '%s': %s\n", frame.path.c_str(),
-                   std::strerror(errno));
-      return false;
-    }
+    if (frame.tick == tick && !SavePicture(image, frame.path)) return false;
   }
   return true;
 }
