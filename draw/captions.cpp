@@ -1,6 +1,6 @@
 // The end of a game: two credit lines after the boss, GAME OVER when every player is out, each
 // printed over the finished frame for a fixed number of ticks before the title menu returns.
-#include "shell/world.h"
+#include "sim/world.h"
 
 namespace kurpo {
 

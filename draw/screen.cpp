@@ -1,7 +1,7 @@
 // One whole frame, painted over the last one from back to front: the sea, the foam, the enemies,
 // the fish with their bubbles, the HUD, and last the end-of-game captions.
 #include "draw/sprites.h"
-#include "shell/world.h"
+#include "sim/world.h"
 
 namespace kurpo {
 

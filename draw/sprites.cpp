@@ -1,7 +1,7 @@
 // Masked drawing: the mask cut out of the playfield with AND, then the picture laid in with OR.
 #include "draw/sprites.h"
 
-#include "shell/world.h"
+#include "sim/world.h"
 
 namespace kurpo {
 

@@ -1,14 +1,19 @@
 // The game window as a window: its creation, its three event handlers, the tick, and the event
 // loop that every handler runs inside.
+#include "shell/game_window.h"
+
 #include "assets/assets.h"
 #include "draw/raster/xpm.h"
 #include "shell/title_menu.h"
-#include "shell/world.h"
 #include "sound/cues.h"
 
 namespace kurpo {
 
-void Frm_mainO::CreateWindow() {
+GameWindow::GameWindow(Platform& platform) : Frm_mainO(platform) {}
+
+GameWindow::~GameWindow() = default;
+
+void GameWindow::CreateWindow() {
   Pic_enemy = Picture{"enemy", DecodeXpmImage(assets::EnemySheet())};
   Pic_kurpo = Picture{"kurpo", DecodeXpmImage(assets::KurpoSheet())};
   titlePicture_ = DecodeXpmImage(assets::TitlePicture());
@@ -24,7 +29,7 @@ void Frm_mainO::CreateWindow() {
   screen.FillBox(0, 0, 400, 300, SeaColour);
 }
 
-void Frm_mainO::Run() {
+void GameWindow::Run() {
   CreateWindow();
   Form_Load();
   // The new game's plain sea is on the screen from the moment the load event has returned.
@@ -34,7 +39,7 @@ void Frm_mainO::Run() {
   }
 }
 
-void Frm_mainO::Form_Load() {
+void GameWindow::Form_Load() {
   Running = False;
   P_Exe = False;
   leaveAsked_ = false;
@@ -52,7 +57,7 @@ void Frm_mainO::Form_Load() {
   Running = True;
 }
 
-void Frm_mainO::Form_KeyDown(int16_t KeyCode, int16_t /*Shift*/) {
+void GameWindow::Form_KeyDown(int16_t KeyCode, int16_t /*Shift*/) {
   if (KeyCode == vk::Space) {
     if (Running == False) {
       Game_Resume();
@@ -73,29 +78,29 @@ void Frm_mainO::Form_KeyDown(int16_t KeyCode, int16_t /*Shift*/) {
 
 // The player is looking elsewhere: the game waits for them as Space would have it, and only
 // Space brings it back.
-void Frm_mainO::Form_Away() {
+void GameWindow::Form_Away() {
   if (Running == True) Game_Pause();
 }
 
-void Frm_mainO::Game_Pause() {
+void GameWindow::Game_Pause() {
   Running = False;
   // A paused game is a quiet one.
   platform_.SilenceSounds();
 }
 
-void Frm_mainO::Game_Resume() {
+void GameWindow::Game_Resume() {
   Running = True;
   leaveAsked_ = false;
 }
 
 // The game ends as it does after its last caption: the title menu comes back inside this event,
 // and a new game may start before it returns.
-void Frm_mainO::Game_Leave() {
+void GameWindow::Game_Leave() {
   Form_Load();
 }
 
 // The sounds of a tick come from what it changed in the world.
-void Frm_mainO::Tim_mainO_Timer() {
+void GameWindow::Tim_mainO_Timer() {
   if (Running != True) return;
   const sound::WorldBefore before = sound::Snapshot(*this);
   Game_Tick();
@@ -106,21 +111,21 @@ void Frm_mainO::Tim_mainO_Timer() {
 // Contacts are resolved after the frame is drawn, so their effects show from the next frame. When
 // a caption has run its course, Screen_Draw brings the menu back and a new game may start inside
 // this tick: the contacts then find the freshly reset world and change nothing.
-void Frm_mainO::Game_Tick() {
+void GameWindow::Game_Tick() {
   Script_Step();
   World_Move();
   Screen_Draw();
   Player_Collide();
 }
 
-void Frm_mainO::DoEvents() {
+void GameWindow::DoEvents() {
   Dispatch(platform_.WaitEvent());
   Event event;
   while (platform_.PollEvent(event))
     Dispatch(event);
 }
 
-void Frm_mainO::Dispatch(const Event& event) {
+void GameWindow::Dispatch(const Event& event) {
   Frm_Title* menu = title_ && !title_->Closed() ? title_.get() : nullptr;
   switch (event.type) {
     case EventType::KeyDown:

@@ -7,7 +7,7 @@
 
 #include "platform/sdl_platform.h"
 #include "shell/command_line.h"
-#include "shell/world.h"
+#include "shell/game_window.h"
 
 int main(int argc, char** argv) {
   if (const std::optional<int> status = kurpo::HandleCommandLine(
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<kurpo::Platform> platform = kurpo::CreateSdlPlatform();
   if (!platform) return 1;
-  kurpo::Frm_mainO game(*platform);
+  kurpo::GameWindow game(*platform);
   game.Run();
   return 0;
 }

@@ -1,7 +1,7 @@
 // The title menu: Up and Down move the red line with wrap-around, Enter or a click chooses a line.
 #include "shell/title_menu.h"
 
-#include "shell/world.h"
+#include "sim/world.h"
 #include "sound/effects.h"
 
 namespace kurpo {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "shell/table.h"
+#include "sim/table.h"
 
 namespace kurpo {
 

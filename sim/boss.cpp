@@ -1,7 +1,7 @@
 // The Boss: it charges across to the left edge, drifts back to the right side, sweeps up and down
 // there with a pause now and then, and charges again. It never drifts with the current and never
 // leaves on its own: only a kick after its trap sinks it out, and that ends the game.
-#include "shell/world.h"
+#include "sim/world.h"
 
 namespace kurpo {
 

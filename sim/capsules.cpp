@@ -1,6 +1,6 @@
 // The four capsules, which bounce leftward across the sea and give a power-up when a fish touches
 // one in its bubble, and the contacts between the fish and every enemy: hurt, kick or collect.
-#include "shell/world.h"
+#include "sim/world.h"
 
 namespace kurpo {
 

@@ -1,7 +1,7 @@
 // The Chain: a head that zig-zags across the whole sea, bouncing off all four edges, with a tail
 // of three balls that trail where the head has been and show, one bubble each, the hits it took.
 // After its tenth bounce off a side it leaves the sea.
-#include "shell/world.h"
+#include "sim/world.h"
 
 namespace kurpo {
 

@@ -1,7 +1,7 @@
 // The three enemies that no bubble can trap: the Hook drifting in at a fixed height, the Lurker
 // that creeps below the sea and surfaces at its fish's height, and the Pillar that slides in below
 // the sea, shoots up when it nears its fish and sinks again.
-#include "shell/world.h"
+#include "sim/world.h"
 
 namespace kurpo {
 

@@ -1,6 +1,6 @@
 // The fish of one player: its keys, its momentum, its blow, its hurt, its sinking and the new fish
 // that follows, and the look it shows on every tick.
-#include "shell/world.h"
+#include "sim/world.h"
 
 namespace kurpo {
 

@@ -1,6 +1,6 @@
 // The spawn script: every 80th tick the next group of three digits is read, and each digit that
 // names a kind takes the lowest free enemy slot. Its kind's routine sets it up later in the tick.
-#include "shell/world.h"
+#include "sim/world.h"
 
 namespace kurpo {
 

@@ -1,6 +1,6 @@
 // A player's bubbles: each flies along its course, slows by one pixel a tick, and is spent on the
 // first enemy it touches, which loses a hit point and is trapped when it has none left.
-#include "shell/world.h"
+#include "sim/world.h"
 
 namespace kurpo {
 

@@ -1,7 +1,7 @@
 // The three kinds that swim freely and can be caught in one bubble: the Faller sinks from the top,
 // the Pulser crosses sideways and climbs in spurts towards its fish, the Dasher crosses fast and
 // follows its fish's height.
-#include "shell/world.h"
+#include "sim/world.h"
 
 namespace kurpo {
 

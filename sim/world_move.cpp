@@ -2,7 +2,7 @@
 // by its kind; and the two rules that all trappable kinds share, for a trapped and a kicked enemy.
 #include <array>
 
-#include "shell/world.h"
+#include "sim/world.h"
 
 namespace kurpo {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/world.h"
+#include "sim/world.h"
 #include "sound/effects.h"
 
 namespace kurpo::sound {

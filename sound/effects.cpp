@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/table.h"
+#include "sim/table.h"
 
 namespace kurpo::sound {
 

@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_platform.h"
+#include "shell/game_window.h"
 #include "shell/title_menu.h"
-#include "shell/world.h"
 
 namespace kurpo::testing {
 
 class GameTest : public ::testing::Test {
  protected:
   HeadlessPlatform platform{1};
-  Frm_mainO game{platform};
+  GameWindow game{platform};
 
   // Runs the program until the scripted events are used up; false if the program ended instead.
   bool RunUntilIdle() {

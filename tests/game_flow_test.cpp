@@ -124,7 +124,7 @@ TEST_F(GameFlowTest, EndOfGameReturnsToTheMenuInsideTheTickAndTheNewGameTicksOn)
 TEST_F(GameFlowTest, ClosingEitherWindowEndsTheProgram) {
   for (WindowId window : {WindowId::Title, WindowId::Game}) {
     HeadlessPlatform machine;
-    Frm_mainO program(machine);
+    GameWindow program(machine);
     if (window == WindowId::Game) machine.QueueKeyDown(WindowId::Title, vk::Return);
     machine.QueueTimer(1);
     machine.QueueEvent(Event{EventType::Close, window});

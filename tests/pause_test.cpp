@@ -55,7 +55,7 @@ TEST_F(PauseTest, SpaceHeldDownTogglesOnce) {
 // The menu walks on a held arrow: its repeats still move the line, one each.
 TEST(PauseMenuTest, TheMenusKeysStillRepeat) {
   HeadlessPlatform platform{1};
-  Frm_mainO game{platform};
+  GameWindow game{platform};
   game.CreateWindow();
   platform.QueueKeyDown(WindowId::Title, vk::Down);
   platform.QueueKeyDown(WindowId::Title, vk::Down, true);
@@ -103,7 +103,7 @@ TEST_F(PauseTest, EscPausesAndAsksAndEscAgainGoesBackToTheMenu) {
 
 TEST_F(PauseTest, EscInTheMenuDoesNothing) {
   HeadlessPlatform machine{1};
-  Frm_mainO program{machine};
+  GameWindow program{machine};
   program.CreateWindow();
   machine.QueueKeyDown(WindowId::Title, vk::Escape);
   machine.QueueKeyDown(WindowId::Title, vk::Escape);

@@ -272,7 +272,7 @@ struct Heard {
 Heard PlayReplay(const char* name, int16_t players, uint64_t seed, int32_t startGroup,
                  int64_t ticks) {
   HeadlessPlatform platform(seed);
-  Frm_mainO game(platform);
+  GameWindow game(platform);
   game.CreateWindow();
   Heard heard;
   platform.soundLog = &heard.sets;

@@ -134,7 +134,7 @@ TEST(MenuClose, CloseDuringThePauseEndsTheProgramInsteadOfStartingAGame) {
   for (const bool afterAGame : {false, true}) {
     SCOPED_TRACE(afterAGame ? "the menu that returns after a game" : "the first menu");
     HeadlessPlatform machine;
-    Frm_mainO program(machine);
+    GameWindow program(machine);
     program.CreateWindow();
     if (afterAGame) {
       machine.QueueKeyDown(WindowId::Title, vk::Return);

@@ -13,6 +13,7 @@
 
 #include "assets/assets.h"
 #include "draw/raster/xpm.h"
+#include "shell/game_window.h"
 #include "tools/bmp_writer.h"
 
 namespace kurpo::trace {
@@ -498,7 +499,7 @@ bool ReachedEveryFrame(const Options& options, int64_t lastTick) {
 int Trace(const Options& options, const KeyScript& keys, std::FILE* out,
           const std::function<void(Frm_mainO&)>& prepare) {
   HeadlessPlatform platform(options.seed);
-  Frm_mainO game(platform);
+  GameWindow game(platform);
   game.CreateWindow();
   std::vector<DrawOp> ops;
   ops.reserve(256);

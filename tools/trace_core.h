@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
-#include "shell/world.h"
+#include "sim/world.h"
 
 namespace kurpo::trace {
 

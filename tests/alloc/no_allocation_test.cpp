@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/headless/headless_platform.h"
-#include "shell/world.h"
+#include "shell/game_window.h"
 #include "tests/bench/allocation_counter.h"
 #include "tests/soak/random_play.h"
 
@@ -19,7 +19,7 @@ constexpr int kLastStand = kTicks - 40;  // both fish take their last hit
 
 TEST(NoAllocation, TenThousandBusyTicksToGameOver) {
   HeadlessPlatform platform(42);
-  Frm_mainO game(platform);
+  GameWindow game(platform);
   game.CreateWindow();
   game.Player = 2;
   game.Game_Init();

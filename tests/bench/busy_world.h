@@ -5,13 +5,13 @@
 #pragma once
 
 #include "platform/headless/headless_platform.h"
-#include "shell/world.h"
+#include "shell/game_window.h"
 
 namespace kurpo::bench {
 
 struct BusyWorld {
   HeadlessPlatform platform{7};
-  Frm_mainO game{platform};
+  GameWindow game{platform};
 
   decltype(game.Players) players{};
   decltype(game.Enemies) enemies{};

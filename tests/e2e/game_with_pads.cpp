@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "platform/sdl_platform.h"
-#include "shell/world.h"
+#include "shell/game_window.h"
 #include "tests/virtual_pad.h"
 
 namespace {
@@ -80,7 +80,7 @@ int main() {
   std::unique_ptr<kurpo::Platform> platform = kurpo::CreateSdlPlatform();
   if (!platform) return 1;
   SDL_DetachThread(SDL_CreateThread(Script, "pad script", nullptr));
-  kurpo::Frm_mainO game(*platform);
+  kurpo::GameWindow game(*platform);
   game.Run();
   return 0;
 }

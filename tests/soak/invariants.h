@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "shell/world.h"
+#include "sim/world.h"
 
 namespace kurpo::soak {
 

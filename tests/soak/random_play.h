@@ -10,7 +10,7 @@
 
 #include "platform/headless/headless_platform.h"
 #include "platform/splitmix.h"
-#include "shell/world.h"
+#include "sim/world.h"
 
 namespace kurpo::soak {
 

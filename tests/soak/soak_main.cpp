@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
+#include "shell/game_window.h"
 #include "shell/title_menu.h"
 #include "tests/soak/invariants.h"
 #include "tests/soak/random_play.h"
@@ -51,7 +52,7 @@ bool Play(const Game& g, int64_t& ticksPlayed) {
   std::fflush(stdout);
   const std::vector<uint16_t> keys = KeysOf(g.seed, kTicks);
   HeadlessPlatform platform(g.seed);
-  Frm_mainO game(platform);
+  GameWindow game(platform);
   game.CreateWindow();
   game.Player = g.players;
   game.Game_Init();
@@ -130,7 +131,7 @@ class WholeGamePlatform : public HeadlessPlatform {
 
 int WholeGame() {
   WholeGamePlatform platform(20'250);
-  Frm_mainO game(platform);
+  GameWindow game(platform);
   platform.game = &game;
   try {
     game.Run();

@@ -1,8 +1,7 @@
 // The world's reset at every new game, and the game's access to chance.
 #include <cmath>
 
-#include "shell/title_menu.h"
-#include "shell/world.h"
+#include "sim/world.h"
 
 namespace kurpo {
 

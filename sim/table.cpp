@@ -1,6 +1,6 @@
 // What happens when a table index is out of range, or another check fails: the program stops and
 // says where.
-#include "shell/table.h"
+#include "sim/table.h"
 
 #include <cstdio>
 #include <cstdlib>

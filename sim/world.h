@@ -1,16 +1,16 @@
-// The game window Frm_mainO and the world it owns: every table and variable of a game, the window's
-// own properties, and the routines of play, which are its methods (defined in shell/, sim/, draw/).
+// The game window Frm_mainO as the world it owns: every table and variable of a game, the window's
+// own drawing properties, and the routines of play, which are its methods (defined in sim/ and
+// draw/). How the window is run, with its menu, belongs to the flow (GameWindow).
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 #include "draw/painter.h"
 #include "draw/raster/image.h"
 #include "draw/raster/text.h"
 #include "platform/platform.h"
-#include "shell/table.h"
+#include "sim/table.h"
 
 namespace kurpo {
 
@@ -152,12 +152,10 @@ struct FoamRec {
   bool operator==(const FoamRec&) const = default;
 };
 
-class Frm_Title;
-
 class Frm_mainO {
  public:
   explicit Frm_mainO(Platform& platform);
-  ~Frm_mainO();
+  virtual ~Frm_mainO();
   Frm_mainO(const Frm_mainO&) = delete;
   Frm_mainO& operator=(const Frm_mainO&) = delete;
 
@@ -193,22 +191,11 @@ class Frm_mainO {
   // Draws on the game window's image; tests and tools may have it record what it draws.
   Painter screen;
 
-  // The program: creates the game window (hidden), raises its load event, then runs the event
-  // loop until the program ends.
-  void Run();
+  // The window's load event: shows the title menu, waits for its choice and starts the new game.
+  // A caption raises it from inside a tick when the game is over; the window's flow defines it.
+  virtual void Form_Load() = 0;
 
-  // Creates the game window hidden and loads its pictures; Run calls it, tests and tools may alone.
-  void CreateWindow();
-
-  // Game flow.
   void Game_Init();
-  void Form_Load();
-  // Space pauses and resumes; Esc pauses, and a second Esc while paused leaves for the menu.
-  void Form_KeyDown(int16_t KeyCode, int16_t Shift);
-  // The game window lost the focus or was minimised.
-  void Form_Away();
-  void Tim_mainO_Timer();
-  void Game_Tick();
 
   // The spawn script: every 80th tick the next group of three kinds takes free enemy slots.
   void Script_Step();
@@ -244,25 +231,12 @@ class Frm_mainO {
   void Sprite_Put(const Picture& sheet, int32_t X, int32_t Y, int32_t W, int32_t H, int32_t SrcX,
                   int32_t SrcY, int32_t MaskX, int32_t MaskY);
 
-  // Lets the window system deliver events: waits for one, then handles every pending one.
-  void DoEvents();
-
-  Frm_Title* title() { return title_.get(); }
-  // True in a pause that one more Esc ends by leaving the game.
-  bool LeaveAsked() const { return leaveAsked_; }
+ protected:
+  Platform& platform_;
 
  private:
   // floor(r x n) for a fresh uniform r in [0, 1) from the game's one generator.
   int32_t RandomBelow(int32_t n);
-  void Dispatch(const Event& event);
-  void Game_Pause();
-  void Game_Resume();
-  void Game_Leave();
-
-  Platform& platform_;
-  std::unique_ptr<Frm_Title> title_;
-  Image titlePicture_;
-  bool leaveAsked_ = false;
 };
 
 }  // namespace kurpo
