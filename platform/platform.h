@@ -94,6 +94,11 @@ class Platform {
   // True once the user has asked to close one of the program's windows, also one that has gone
   // since the request came; the request itself stays queued for the event loop.
   virtual bool CloseRequested() = 0;
+  // Whether the game has a use for its 100 ms timer events now. While it has none (the title menu
+  // waits, the game is paused) they would do nothing, so a platform may send none and sleep until
+  // something else happens; the schedule goes on meanwhile, so the first tick after a pause falls
+  // where it would have. Ticks are wanted until the game says otherwise.
+  virtual void WantTicks(bool /*wanted*/) {}
 
   // True while the key with this virtual-key code is held down.
   virtual bool KeyHeld(int keyCode) = 0;

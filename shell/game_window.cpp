@@ -41,6 +41,7 @@ void GameWindow::Run() {
 
 void GameWindow::Form_Load() {
   Running = False;
+  platform_.WantTicks(false);
   P_Exe = False;
   leaveAsked_ = false;
   if (!title_) title_ = std::make_unique<Frm_Title>(*this, platform_, titlePicture_);
@@ -55,6 +56,7 @@ void GameWindow::Form_Load() {
   if (Player == 3 || platform_.CloseRequested()) platform_.EndProgram(0);
   Game_Init();
   Running = True;
+  platform_.WantTicks(true);
 }
 
 void GameWindow::Form_KeyDown(int16_t KeyCode, int16_t /*Shift*/) {
@@ -84,12 +86,14 @@ void GameWindow::Form_Away() {
 
 void GameWindow::Game_Pause() {
   Running = False;
+  platform_.WantTicks(false);
   // A paused game is a quiet one.
   platform_.SilenceSounds();
 }
 
 void GameWindow::Game_Resume() {
   Running = True;
+  platform_.WantTicks(true);
   leaveAsked_ = false;
 }
 

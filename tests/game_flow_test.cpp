@@ -1,4 +1,6 @@
 // The flow between menu and game: exit, a start, the pause, ticks, and the way back to the menu.
+#include <vector>
+
 #include "tests/game_fixture.h"
 
 namespace kurpo::testing {
@@ -81,6 +83,45 @@ TEST_F(GameFlowTest, SpaceTogglesThePauseOnlyWhileTheGameWindowIsShown) {
   DeliverAll();
   EXPECT_EQ(game.Running, True);
   EXPECT_EQ(game.FoamCount, 45 + 3);
+}
+
+// The platform hears when ticks matter, so that it can sleep through the menu and the pause; a
+// tick that some platform sends anyway still plays nothing then.
+TEST_F(GameFlowTest, TheGameWantsTicksExactlyWhileItRuns) {
+  game.CreateWindow();
+  std::vector<bool> wantedAtMenuChoices;
+  platform.onSleep = [&](int) { wantedAtMenuChoices.push_back(platform.TicksWanted()); };
+  platform.QueueKeyDown(WindowId::Title, vk::Return);
+  game.Form_Load();
+  EXPECT_TRUE(platform.TicksWanted()) << "a new game runs";
+
+  struct Step {
+    int key;
+    bool wanted;
+    const char* what;
+  };
+  const Step steps[] = {{vk::Space, false, "Space pauses"},
+                        {vk::Space, true, "Space resumes"},
+                        {vk::Escape, false, "Esc pauses"},
+                        {vk::Space, true, "Space resumes after Esc"},
+                        {vk::Escape, false, "Esc pauses again"}};
+  for (const Step& step : steps) {
+    platform.QueueKeyDown(WindowId::Game, step.key);
+    DeliverAll();
+    EXPECT_EQ(platform.TicksWanted(), step.wanted) << step.what;
+    EXPECT_EQ(game.Running == True, step.wanted) << step.what;
+  }
+
+  const int16_t foam = game.FoamCount;
+  game.Tim_mainO_Timer();
+  EXPECT_EQ(game.FoamCount, foam) << "a paused game ignores a tick that comes anyway";
+
+  // A second Esc leaves for the menu, which wants no ticks until its choice starts a game.
+  platform.QueueKeyDown(WindowId::Game, vk::Escape);
+  platform.QueueKeyDown(WindowId::Title, vk::Return);
+  DeliverAll();
+  EXPECT_EQ(wantedAtMenuChoices, (std::vector<bool>{false, false}));
+  EXPECT_TRUE(platform.TicksWanted()) << "the second game runs";
 }
 
 TEST_F(GameFlowTest, EndOfGameReturnsToTheMenuInsideTheTickAndTheNewGameTicksOn) {

@@ -62,7 +62,8 @@ bool HeadlessPlatform::Deliverable(const Event& event) const {
     case EventType::Close:
       return windows_[Index(event.window)].exists;
     case EventType::Timer:
-      return windows_[Index(WindowId::Game)].exists;
+      // As on a screen, a tick the game has no use for never comes.
+      return windows_[Index(WindowId::Game)].exists && ticksWanted_;
   }
   return false;
 }

@@ -46,6 +46,7 @@ class HeadlessPlatform : public Platform {
   const WindowStyle& Style(WindowId id) const { return windows_[Index(id)].style; }
   int RepaintCount(WindowId id) const { return windows_[Index(id)].repaints; }
   size_t PendingEvents() const { return events_.size(); }
+  bool TicksWanted() const { return ticksWanted_; }
   int seedings = 0;
   int sleptMilliseconds = 0;
   std::span<const SoundClip> sounds;  // as handed over
@@ -62,6 +63,7 @@ class HeadlessPlatform : public Platform {
   Event WaitEvent() override;
   bool PollEvent(Event& event) override;
   bool CloseRequested() override;
+  void WantTicks(bool wanted) override { ticksWanted_ = wanted; }
   bool KeyHeld(int keyCode) override;
   void Sleep(int milliseconds) override;
   [[noreturn]] void EndProgram(int status) override;
@@ -88,6 +90,7 @@ class HeadlessPlatform : public Platform {
   std::deque<double> scriptedRandom_;
   std::deque<Event> events_;
   bool closeDropped_ = false;  // a close came for a window that had gone
+  bool ticksWanted_ = true;
   std::array<bool, 256> held_{};
   std::array<Window, 2> windows_;
 };
