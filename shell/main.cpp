@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 #include "shell/command_line.h"
 #include "shell/game_window.h"
 

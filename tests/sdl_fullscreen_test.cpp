@@ -1,5 +1,5 @@
 // Fullscreen: the keys that toggle it, and the frame at a whole-number scale, centred on black.
-#include "platform/sdl_fullscreen.h"
+#include "platform/sdl/sdl_fullscreen.h"
 
 #include <gtest/gtest.h>
 

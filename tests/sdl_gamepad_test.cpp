@@ -1,5 +1,5 @@
 // Gamepads through SDL, with SDL's virtual joysticks standing in for real pads: no display needed.
-#include "platform/sdl_gamepad.h"
+#include "platform/sdl/sdl_gamepad.h"
 
 #include <gtest/gtest.h>
 

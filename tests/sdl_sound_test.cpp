@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 #include "sound/effects.h"
 
 namespace kurpo::testing {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/sdl_timer.h"
+#include "platform/sdl/sdl_timer.h"
 
 namespace kurpo::bench {
 namespace {

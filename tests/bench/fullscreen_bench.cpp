@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include "platform/sdl_fullscreen.h"
+#include "platform/sdl/sdl_fullscreen.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 #include "shell/game_window.h"
 #include "tests/virtual_pad.h"
 

@@ -1,5 +1,5 @@
 // SDL's controller events fed into the pads' seats.
-#include "platform/sdl_gamepad.h"
+#include "platform/sdl/sdl_gamepad.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 // The tick keeps an absolute schedule: tick n falls due at start + n x 100 ms, so a late tick does
 // not delay the ones after it. At most one tick waits in the queue, and ticks missed while the
 // program was busy are skipped, never made up in a burst.
-#include "platform/sdl_timer.h"
+#include "platform/sdl/sdl_timer.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // SDL2_mixer plays the effects as they are: mono 16-bit at the game's rate, one channel each, at
 // most kSoundVoices at once. The effects themselves leave room for that many, so the mix never
 // clips.
-#include "platform/sdl_audio.h"
+#include "platform/sdl/sdl_audio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

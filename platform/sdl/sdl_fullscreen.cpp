@@ -1,5 +1,5 @@
 // Fullscreen keys and the whole-number scaling of the frame.
-#include "platform/sdl_fullscreen.h"
+#include "platform/sdl/sdl_fullscreen.h"
 
 #include <SDL_syswm.h>
 

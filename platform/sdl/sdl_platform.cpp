@@ -1,11 +1,10 @@
 // The platform on a real screen. Windows draw from their images into software window surfaces, so
 // the game needs no GPU and runs the same under a virtual X server; the 100 ms tick comes from an
 // SDL timer thread as a user event.
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <array>
@@ -13,173 +12,20 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 
-#include "platform/sdl_audio.h"
-#include "platform/sdl_fullscreen.h"
-#include "platform/sdl_gamepad.h"
-#include "platform/sdl_timer.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_fullscreen.h"
+#include "platform/sdl/sdl_gamepad.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_timer.h"
+#include "platform/sdl/sdl_wm_hints.h"
 #include "platform/splitmix.h"
 
 namespace kurpo {
 
 namespace {
-
-// Virtual-key codes for the keys that have one here.
-int VirtualKey(const SDL_Keysym& key) {
-  // The keypad goes by position, so its digits read the same whatever the NumLock state.
-  const SDL_Scancode scancode = key.scancode;
-  if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9) {
-    return 97 + (scancode - SDL_SCANCODE_KP_1);
-  }
-  switch (scancode) {
-    case SDL_SCANCODE_KP_0:
-      return 96;
-    case SDL_SCANCODE_KP_MULTIPLY:
-      return 106;
-    case SDL_SCANCODE_KP_PLUS:
-      return 107;
-    case SDL_SCANCODE_KP_MINUS:
-      return 109;
-    case SDL_SCANCODE_KP_PERIOD:
-      return 110;
-    case SDL_SCANCODE_KP_DIVIDE:
-      return 111;
-    case SDL_SCANCODE_KP_ENTER:
-      return 13;
-    default:
-      break;
-  }
-  // Letters and digits follow the layout, as the key caps say.
-  const SDL_Keycode sym = key.sym;
-  if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);
-  if (sym >= SDLK_0 && sym <= SDLK_9) return '0' + (sym - SDLK_0);
-  switch (sym) {
-    case SDLK_BACKSPACE:
-      return 8;
-    case SDLK_TAB:
-      return 9;
-    case SDLK_RETURN:
-      return 13;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-      return 16;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-      return 17;
-    case SDLK_LALT:
-    case SDLK_RALT:
-      return 18;
-    case SDLK_PAUSE:
-      return 19;
-    case SDLK_CAPSLOCK:
-      return 20;
-    case SDLK_ESCAPE:
-      return 27;
-    case SDLK_SPACE:
-      return 32;
-    case SDLK_PAGEUP:
-      return 33;
-    case SDLK_PAGEDOWN:
-      return 34;
-    case SDLK_END:
-      return 35;
-    case SDLK_HOME:
-      return 36;
-    case SDLK_LEFT:
-      return 37;
-    case SDLK_UP:
-      return 38;
-    case SDLK_RIGHT:
-      return 39;
-    case SDLK_DOWN:
-      return 40;
-    case SDLK_INSERT:
-      return 45;
-    case SDLK_DELETE:
-      return 46;
-    case SDLK_NUMLOCKCLEAR:
-      return 144;
-    default:
-      break;
-  }
-  if (sym >= SDLK_F1 && sym <= SDLK_F12) return 112 + (sym - SDLK_F1);
-  // A layout without Latin letters still has the keys where they would be.
-  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
-    return 'A' + (scancode - SDL_SCANCODE_A);
-  }
-  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) {
-    return '1' + (scancode - SDL_SCANCODE_1);
-  }
-  if (scancode == SDL_SCANCODE_0) return '0';
-  return 0;
-}
-
-// The physical key a held-key query looks at. The play keys go by position, so that the cross of
-// Y, G, J and N keeps its shape on every layout.
-SDL_Scancode HeldScancode(int keyCode) {
-  if (keyCode >= 'A' && keyCode <= 'Z') return SDL_Scancode(SDL_SCANCODE_A + (keyCode - 'A'));
-  if (keyCode >= '1' && keyCode <= '9') return SDL_Scancode(SDL_SCANCODE_1 + (keyCode - '1'));
-  if (keyCode >= 97 && keyCode <= 105) return SDL_Scancode(SDL_SCANCODE_KP_1 + (keyCode - 97));
-  switch (keyCode) {
-    case '0':
-      return SDL_SCANCODE_0;
-    case 96:
-      return SDL_SCANCODE_KP_0;
-    case 13:
-      return SDL_SCANCODE_RETURN;
-    case 27:
-      return SDL_SCANCODE_ESCAPE;
-    case 32:
-      return SDL_SCANCODE_SPACE;
-    case 37:
-      return SDL_SCANCODE_LEFT;
-    case 38:
-      return SDL_SCANCODE_UP;
-    case 39:
-      return SDL_SCANCODE_RIGHT;
-    case 40:
-      return SDL_SCANCODE_DOWN;
-    default:
-      return SDL_SCANCODE_UNKNOWN;
-  }
-}
-
-// Asks the window manager for a window that can be moved and closed but not minimised, maximised
-// or resized; SDL has no flag for it. X11 only, and only what libX11 (already loaded by SDL's X11
-// driver) offers, so the game links no X library of its own.
-void OfferMoveAndCloseOnly(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) == SDL_FALSE || info.subsystem != SDL_SYSWM_X11) return;
-  static void* const x11 = SDL_LoadObject("libX11.so.6");
-  if (x11 == nullptr) return;
-  using InternAtom = Atom (*)(Display*, const char*, Bool);
-  using ChangeProperty =
-      int (*)(Display*, ::Window, Atom, Atom, int, int, const unsigned char*, int);
-  using Flush = int (*)(Display*);
-  const auto internAtom = reinterpret_cast<InternAtom>(SDL_LoadFunction(x11, "XInternAtom"));
-  const auto changeProperty =
-      reinterpret_cast<ChangeProperty>(SDL_LoadFunction(x11, "XChangeProperty"));
-  const auto flush = reinterpret_cast<Flush>(SDL_LoadFunction(x11, "XFlush"));
-  if (internAtom == nullptr || changeProperty == nullptr || flush == nullptr) return;
-  Display* display = info.info.x11.display;
-  const Atom hintsAtom = internAtom(display, "_MOTIF_WM_HINTS", False);
-  if (hintsAtom == None) return;
-  // Motif hints: flags, functions, decorations, input mode, status.
-  constexpr long kFunctionsAndDecorations = 1 | 2;
-  constexpr long kMoveAndClose = 4 | 32;
-  constexpr long kBorderTitleAndMenu = 2 | 8 | 16;
-  const long hints[5] = {kFunctionsAndDecorations, kMoveAndClose, kBorderTitleAndMenu, 0, 0};
-  changeProperty(display, info.info.x11.window, hintsAtom, hintsAtom, 32, PropModeReplace,
-                 reinterpret_cast<const unsigned char*>(hints), 5);
-  flush(display);
-#else
-  (void)window;
-#endif
-}
 
 class SdlPlatform final : public Platform {
  public:
@@ -535,63 +381,6 @@ class SdlPlatform final : public Platform {
   std::atomic<bool> closeRequested_{false};
   bool shutDown_ = false;
 };
-
-bool IsInvisibleDriver(const char* name) {
-  return name != nullptr &&
-         (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
-}
-
-bool HasEnv(const char* name) {
-  const char* value = SDL_getenv(name);
-  return value != nullptr && *value != '\0';
-}
-
-// Opens the video subsystem on a display the user can see. Left to itself SDL tries every driver
-// it has and ends on an invisible one, with a driver's complaints on the way; the game asks only
-// for the drivers that open a window on a desktop, and only where there is one to talk to.
-bool OpenDisplay() {
-  if (HasEnv("SDL_VIDEODRIVER")) {
-    // A driver the user asked for by name is used as it is, an invisible one included.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-    std::fprintf(stderr, "kurpo: cannot open the display with the video driver \"%s\": %s\n",
-                 SDL_getenv("SDL_VIDEODRIVER"), SDL_GetError());
-    return false;
-  }
-  struct Candidate {
-    const char* driver;
-    const char* variable;
-    const char* kind;
-  };
-  // X11 first: SDL's software window surfaces exist there only; a Wayland-only session gets SDL's
-  // own way of filling a window.
-  constexpr Candidate kCandidates[] = {{"x11", "DISPLAY", "X display"},
-                                       {"wayland", "WAYLAND_DISPLAY", "Wayland display"}};
-  // SDL's own reason ("x11 not available") says less than the display's name does.
-  const Candidate* failed = nullptr;
-  for (const Candidate& candidate : kCandidates) {
-    if (!HasEnv(candidate.variable)) continue;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, candidate.driver);
-    if (std::strcmp(candidate.driver, "x11") == 0) {
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    } else {
-      SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-    }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-      if (!IsInvisibleDriver(SDL_GetCurrentVideoDriver())) return true;
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    if (failed == nullptr) failed = &candidate;
-  }
-  if (failed == nullptr) {
-    std::fprintf(stderr,
-                 "kurpo: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is "
-                 "set)\n");
-  } else {
-    std::fprintf(stderr, "kurpo: cannot open the %s \"%s\"\n", failed->kind,
-                 SDL_getenv(failed->variable));
-  }
-  return false;
-}
 
 }  // namespace
 
