@@ -86,6 +86,11 @@ class Platform {
   virtual bool IsWindowShown(WindowId id) const = 0;
   virtual Image& WindowImage(WindowId id) = 0;
   virtual void Repaint(WindowId id) = 0;
+  // While set, the window shows `picture`, of its image's size, in place of its image, which stays
+  // as the game drew it: what is shown over a frame is no part of the frame. nullptr shows the
+  // image again. The picture stays where it is, unchanged, for as long as it is shown, until the
+  // next Repaint.
+  virtual void ShowInstead(WindowId id, const Image* picture) = 0;
 
   // Blocks until an event is there, without using the processor meanwhile.
   virtual Event WaitEvent() = 0;

@@ -45,6 +45,11 @@ class HeadlessPlatform : public Platform {
   bool WindowExists(WindowId id) const { return windows_[Index(id)].exists; }
   const WindowStyle& Style(WindowId id) const { return windows_[Index(id)].style; }
   int RepaintCount(WindowId id) const { return windows_[Index(id)].repaints; }
+  // What the window shows: its image, or the picture it was given to show in its place.
+  const Image& Shown(WindowId id) const {
+    const Window& window = windows_[Index(id)];
+    return window.instead != nullptr ? *window.instead : window.image;
+  }
   size_t PendingEvents() const { return events_.size(); }
   bool TicksWanted() const { return ticksWanted_; }
   int seedings = 0;
@@ -60,6 +65,9 @@ class HeadlessPlatform : public Platform {
   bool IsWindowShown(WindowId id) const override;
   Image& WindowImage(WindowId id) override { return windows_[Index(id)].image; }
   void Repaint(WindowId id) override { ++windows_[Index(id)].repaints; }
+  void ShowInstead(WindowId id, const Image* picture) override {
+    windows_[Index(id)].instead = picture;
+  }
   Event WaitEvent() override;
   bool PollEvent(Event& event) override;
   bool CloseRequested() override;
@@ -80,6 +88,7 @@ class HeadlessPlatform : public Platform {
     int repaints = 0;
     WindowStyle style;
     Image image;
+    const Image* instead = nullptr;
   };
   static size_t Index(WindowId id) { return size_t(id); }
   // A real window system gives key presses and clicks only to a window on the screen.

@@ -95,7 +95,11 @@ class SdlPlatform final : public Platform {
       SDL_DestroyWindow(window.sdl);
     }
     if (window.frame != nullptr) SDL_FreeSurface(window.frame);
+    if (window.insteadFrame != nullptr) SDL_FreeSurface(window.insteadFrame);
     window.frame = nullptr;
+    window.insteadFrame = nullptr;
+    window.insteadFramed = nullptr;
+    window.instead = nullptr;
     window.fullscreen = false;
     window.sdl = nullptr;
     window.sdlId = 0;
@@ -107,6 +111,8 @@ class SdlPlatform final : public Platform {
   Image& WindowImage(WindowId id) override { return slot(id).image; }
 
   void Repaint(WindowId id) override { Present(slot(id)); }
+
+  void ShowInstead(WindowId id, const Image* picture) override { slot(id).instead = picture; }
 
   Event WaitEvent() override {
     Event event;
@@ -168,6 +174,10 @@ class SdlPlatform final : public Platform {
     bool fullscreen = false;
     Image image;
     SDL_Surface* frame = nullptr;  // the image seen as a surface, to be blown up in fullscreen
+    const Image* instead = nullptr;        // shown in place of the image while set
+    SDL_Surface* insteadFrame = nullptr;   // the last such picture as a surface, made once
+    const Image* insteadFramed = nullptr;  // the picture insteadFrame looks at
+    const Image& onScreen() const { return instead != nullptr ? *instead : image; }
   };
 
   Window& slot(WindowId id) { return windows_[size_t(id)]; }
@@ -186,31 +196,44 @@ class SdlPlatform final : public Platform {
     if (window.sdl == nullptr) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window.sdl);
     if (surface == nullptr) return;
-    if (surface->w != window.image.width || surface->h != window.image.height) {
+    const Image& shown = window.onScreen();
+    if (surface->w != shown.width || surface->h != shown.height) {
       PresentLarger(window, surface);
       return;
     }
-    const int width = std::min(surface->w, window.image.width);
-    const int height = std::min(surface->h, window.image.height);
+    const int width = std::min(surface->w, shown.width);
+    const int height = std::min(surface->h, shown.height);
     if (width <= 0 || height <= 0) return;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     // Images hold 0x00RRGGBB, the layout SDL's X11 surfaces have; other layouts get converted.
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, window.image.pixels.data(),
-                      window.image.width * int(sizeof(uint32_t)), surface->format->format,
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, shown.pixels.data(),
+                      shown.width * int(sizeof(uint32_t)), surface->format->format,
                       surface->pixels, surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(window.sdl);
   }
 
+  // An image's pixels seen as a surface, to be read from only.
+  static SDL_Surface* SurfaceOver(const Image& image) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels.data()),
+                                              image.width, image.height, 32,
+                                              image.width * int(sizeof(uint32_t)),
+                                              SDL_PIXELFORMAT_RGB888);
+  }
+
   // A window larger than its image (fullscreen) shows the image at a whole-number scale on black.
   static void PresentLarger(Window& window, SDL_Surface* surface) {
-    if (window.frame == nullptr) {
-      window.frame = SDL_CreateRGBSurfaceWithFormatFrom(
-          window.image.pixels.data(), window.image.width, window.image.height, 32,
-          window.image.width * int(sizeof(uint32_t)), SDL_PIXELFORMAT_RGB888);
+    if (window.frame == nullptr) window.frame = SurfaceOver(window.image);
+    // A picture shown in the image's place keeps its pixels where they are too, so its surface
+    // is made at its first showing only.
+    if (window.instead != nullptr && window.insteadFramed != window.instead) {
+      if (window.insteadFrame != nullptr) SDL_FreeSurface(window.insteadFrame);
+      window.insteadFrame = SurfaceOver(*window.instead);
+      window.insteadFramed = window.instead;
     }
+    SDL_Surface* frame = window.instead != nullptr ? window.insteadFrame : window.frame;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    const bool drawn = PresentScaled(window.frame, surface);
+    const bool drawn = PresentScaled(frame, surface);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (drawn) SDL_UpdateWindowSurface(window.sdl);
   }
