@@ -14,16 +14,19 @@ struct PlayerKeys {
 };
 inline constexpr PlayerKeys kPlayers[2] = {{"Y G N J", "Z"}, {"keypad 8 4 2 6", "Up arrow"}};
 
-// A key of the game window and what it does there.
+// A key of the game window and what it does there, told at length and, for the pause sign,
+// briefly.
 struct KeyUse {
   std::string_view keys;
   std::string_view what;
+  std::string_view brief;
 };
-inline constexpr KeyUse kPause = {"Space", "pause and resume"};
-inline constexpr KeyUse kLeave = {"Esc", "pause; Esc again leaves the game for the menu"};
+inline constexpr KeyUse kPause = {"Space", "pause and resume", "play on"};
+inline constexpr KeyUse kLeave = {"Esc", "pause; Esc again leaves the game for the menu",
+                                  "twice: back to the menu"};
 inline constexpr KeyUse kWindowKeys[] = {
-    {"F11", "fullscreen and back (or Alt+Enter)"},
-    {"M", "sound off and on"},
+    {"F11", "fullscreen and back (or Alt+Enter)", "fullscreen and back"},
+    {"M", "sound off and on", "sound off and on"},
 };
 
 }  // namespace kurpo::controls

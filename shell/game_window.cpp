@@ -3,6 +3,7 @@
 #include "shell/game_window.h"
 
 #include "assets/assets.h"
+#include "draw/pause_sign.h"
 #include "draw/raster/xpm.h"
 #include "shell/title_menu.h"
 #include "sound/cues.h"
@@ -25,6 +26,7 @@ void GameWindow::CreateWindow() {
   style.height = 300;
   style.iconXpm = assets::WindowIcon();
   platform_.CreateWindow(WindowId::Game, style);
+  signShown_ = Image(style.width, style.height);
   // The window's background is the sea until the first game paints it.
   screen.FillBox(0, 0, 400, 300, SeaColour);
 }
@@ -44,6 +46,7 @@ void GameWindow::Form_Load() {
   platform_.WantTicks(false);
   P_Exe = False;
   leaveAsked_ = false;
+  platform_.ShowInstead(WindowId::Game, nullptr);
   if (!title_) title_ = std::make_unique<Frm_Title>(*this, platform_, titlePicture_);
   title_->Show();
   platform_.HideWindow(WindowId::Game);
@@ -72,8 +75,8 @@ void GameWindow::Form_KeyDown(int16_t KeyCode, int16_t /*Shift*/) {
     if (leaveAsked_ && Running == False) {
       Game_Leave();
     } else {
-      Game_Pause();
       leaveAsked_ = true;
+      Game_Pause();
     }
   }
 }
@@ -89,12 +92,23 @@ void GameWindow::Game_Pause() {
   platform_.WantTicks(false);
   // A paused game is a quiet one.
   platform_.SilenceSounds();
+  Sign_Show();
 }
 
 void GameWindow::Game_Resume() {
   Running = True;
   platform_.WantTicks(true);
   leaveAsked_ = false;
+  // The sign goes at once, not with the next tick's frame.
+  platform_.ShowInstead(WindowId::Game, nullptr);
+  platform_.Repaint(WindowId::Game);
+}
+
+// No tick draws while the game is paused, so the frame under the sign stays as it is.
+void GameWindow::Sign_Show() {
+  DrawPauseSign(signShown_, text, platform_.WindowImage(WindowId::Game), leaveAsked_);
+  platform_.ShowInstead(WindowId::Game, &signShown_);
+  platform_.Repaint(WindowId::Game);
 }
 
 // The game ends as it does after its last caption: the title menu comes back inside this event,

@@ -48,10 +48,14 @@ class GameWindow final : public Frm_mainO {
   void Game_Pause();
   void Game_Resume();
   void Game_Leave();
+  // Puts the pause sign on the screen over the frozen frame, as the pause now stands.
+  void Sign_Show();
 
   std::unique_ptr<Frm_Title> title_;
   Image titlePicture_;
   bool leaveAsked_ = false;
+  // What the game window shows while paused: the last frame with the sign over it.
+  Image signShown_;
 };
 
 }  // namespace kurpo

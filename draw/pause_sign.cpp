@@ -1,0 +1,96 @@
+// The pause sign's art: a dimmed panel in the middle of the frame, the word PAUSED, and the keys,
+// in the menu's small font, which is readable at the window's plain size.
+#include "draw/pause_sign.h"
+
+#include <string_view>
+
+#include "shell/controls.h"
+
+namespace kurpo {
+
+namespace {
+
+// Packed 0x00BBGGRR, as everything the game draws.
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kYellow = 0x00FFFF;
+constexpr uint32_t kGrey = 0xC0C0C0;
+constexpr uint32_t kRed = 0x0000C0;
+
+constexpr double kTitlePoints = 16;
+constexpr double kKeyPoints = 9.75;
+
+// The panel, with room for 37 letters of the small font across and ten lines down.
+constexpr int32_t kLeft = 40;
+constexpr int32_t kTop = 38;
+constexpr int32_t kRight = 360;
+constexpr int32_t kBottom = 262;
+constexpr int32_t kMargin = 12;
+constexpr int32_t kLine = 16;
+// The columns: what a line is about, then the keys (for two players, two columns of them).
+constexpr int32_t kKeyColumn = kLeft + kMargin;
+constexpr int32_t kWhatColumn = kKeyColumn + 14 * 8;
+constexpr int32_t kFirstPlayer = kKeyColumn + 6 * 8;
+constexpr int32_t kSecondPlayer = kFirstPlayer + 10 * 8;
+
+// The frame under the panel at a quarter of its light: seen, but never competing with the text.
+void DimPanel(Image& shown) {
+  for (int32_t y = kTop; y < kBottom; ++y) {
+    for (int32_t x = kLeft; x < kRight; ++x)
+      shown.at(x, y) = (shown.at(x, y) >> 2) & 0x3F3F3F;
+  }
+}
+
+}  // namespace
+
+void DrawPauseSign(Image& shown, TextRenderer& text, const Image& frame, bool leaveAsked,
+                   std::vector<DrawOp>* recorder) {
+  Painter sign(shown, text);
+  sign.recorder = recorder;
+  sign.DrawPicture(frame, 0, 0);
+  DimPanel(shown);
+  // A thin yellow edge marks the panel off the sea.
+  sign.FillBox(kLeft, kTop, kRight, kTop + 1, kYellow);
+  sign.FillBox(kLeft, kBottom - 1, kRight, kBottom, kYellow);
+  sign.FillBox(kLeft, kTop, kLeft + 1, kBottom, kYellow);
+  sign.FillBox(kRight - 1, kTop, kRight, kBottom, kYellow);
+
+  const std::string_view title = "PAUSED";
+  const int32_t titleWidth = sign.TextWidth(title, kTitlePoints);
+  sign.DrawText(title, (kLeft + kRight - titleWidth) / 2, kTop + 8, kTitlePoints, kYellow);
+
+  int32_t y = kTop + 40;
+  sign.DrawText("player 1", kFirstPlayer, y, kKeyPoints, kGrey);
+  sign.DrawText("player 2", kSecondPlayer, y, kKeyPoints, kGrey);
+  y += kLine;
+  const auto playerLine = [&](std::string_view what, std::string_view first,
+                              std::string_view second) {
+    sign.DrawText(what, kKeyColumn, y, kKeyPoints, kGrey);
+    sign.DrawText(first, kFirstPlayer, y, kKeyPoints, kYellow);
+    sign.DrawText(second, kSecondPlayer, y, kKeyPoints, kYellow);
+    y += kLine;
+  };
+  playerLine("swim", controls::kPlayers[0].swim, controls::kPlayers[1].swim);
+  playerLine("blow", controls::kPlayers[0].blow, controls::kPlayers[1].blow);
+  y += kLine / 2;
+
+  const auto keyLine = [&](const controls::KeyUse& use) {
+    sign.DrawText(use.keys, kKeyColumn, y, kKeyPoints, kYellow);
+    sign.DrawText(use.brief, kWhatColumn, y, kKeyPoints, kWhite);
+    y += kLine;
+  };
+  keyLine(controls::kPause);
+  keyLine(controls::kLeave);
+  for (const controls::KeyUse& use : controls::kWindowKeys)
+    keyLine(use);
+
+  // After one Esc the way out stands on a band of its own at the foot of the panel.
+  if (leaveAsked) {
+    const int32_t band = kBottom - kMargin - kLine - 4;
+    sign.FillBox(kLeft + 1, band, kRight - 1, band + kLine + 4, kRed);
+    const std::string_view again = "Esc again leaves the game";
+    const int32_t againWidth = sign.TextWidth(again, kKeyPoints);
+    sign.DrawText(again, (kLeft + kRight - againWidth) / 2, band + 2, kKeyPoints, kWhite);
+  }
+}
+
+}  // namespace kurpo
