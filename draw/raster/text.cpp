@@ -1,28 +1,24 @@
-// Text in the built-in font: SDL_ttf renders each glyph once per size; printing blends the kept
-// coverage into an image, the same way on every platform.
+// Text in the built-in font: each glyph's coverage comes from the table made at build time, and
+// printing blends it into an image, the same way on every platform.
 #include "draw/raster/text.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
-#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
-#include "draw/raster/font_data.h"
+#include "draw/raster/glyph_table.h"
 
 namespace kurpo {
 
 namespace {
 
-constexpr char kFirstGlyph = ' ';
-constexpr char kLastGlyph = '~';
+constexpr char kFirstGlyph = glyphs::kFirst;
+constexpr char kLastGlyph = glyphs::kLast;
 
 }  // namespace
 
-TextRenderer::TextRenderer() {
-  if (TTF_WasInit() == 0) TTF_Init();
-}
+TextRenderer::TextRenderer() = default;
 
 TextRenderer::~TextRenderer() = default;
 
@@ -34,35 +30,26 @@ TextRenderer::Face& TextRenderer::FaceFor(double points) {
   for (auto& face : faces_) {
     if (face->points == points) return *face;
   }
+  const glyphs::Face* made = nullptr;
+  for (size_t i = 0; i < glyphs::kFaceCount; ++i) {
+    if (glyphs::kFaces[i].points == points) made = &glyphs::kFaces[i];
+  }
+  // Printing at a size no glyphs were made for is a fault of the program, not a blank line.
+  if (made == nullptr) {
+    std::fprintf(stderr, "kurpo: failed check: text at %g pt, a size the font was not made at\n",
+                 points);
+    std::abort();
+  }
   auto face = std::make_unique<Face>();
   face->points = points;
-  // TTF sizes are whole points: four times the size at a quarter of 96 dpi keeps 9.75 pt exact.
-  SDL_RWops* data = SDL_RWFromConstMem(kFontData, int(kFontDataSize));
-  TTF_Font* font = TTF_OpenFontDPIRW(data, 1, int(std::lround(points * 4)), 24, 24);
-  if (font != nullptr) {
-    for (char c = kFirstGlyph; c <= kLastGlyph; ++c) {
-      Glyph& glyph = face->glyphs[size_t(c - kFirstGlyph)];
-      int minX = 0, maxX = 0, minY = 0, maxY = 0;
-      TTF_GlyphMetrics32(font, uint32_t(c), &minX, &maxX, &minY, &maxY, &glyph.advance);
-      SDL_Surface* rendered =
-          TTF_RenderGlyph32_Blended(font, uint32_t(c), SDL_Color{255, 255, 255, 255});
-      if (rendered == nullptr) continue;
-      SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-      SDL_FreeSurface(rendered);
-      if (argb == nullptr) continue;
-      glyph.width = argb->w;
-      glyph.height = argb->h;
-      glyph.coverage.resize(size_t(argb->w) * argb->h);
-      for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(argb->pixels) + size_t(y) * argb->pitch);
-        for (int x = 0; x < argb->w; ++x)
-          glyph.coverage[size_t(y) * argb->w + x] = uint8_t(row[x] >> 24);
-      }
-      WorkOutPaint(glyph);
-      SDL_FreeSurface(argb);
-    }
-    TTF_CloseFont(font);
+  for (size_t i = 0; i < glyphs::kCount; ++i) {
+    const glyphs::Glyph& source = made->glyphs[i];
+    Glyph& glyph = face->glyphs[i];
+    glyph.advance = source.advance;
+    glyph.width = source.width;
+    glyph.height = source.height;
+    glyph.coverage = made->coverage + source.offset;
+    WorkOutPaint(glyph);
   }
   faces_.push_back(std::move(face));
   return *faces_.back();
@@ -80,7 +67,7 @@ int TextRenderer::Width(std::string_view text, double points) {
 void TextRenderer::WorkOutPaint(Glyph& glyph) {
   constexpr uint8_t kFull = 255;
   for (int row = 0; row < glyph.height; ++row) {
-    const uint8_t* coverage = glyph.coverage.data() + size_t(row) * size_t(glyph.width);
+    const uint8_t* coverage = glyph.coverage + size_t(row) * size_t(glyph.width);
     for (int column = 0; column < glyph.width;) {
       if (coverage[column] == kFull) {
         int end = column + 1;

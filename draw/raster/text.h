@@ -1,5 +1,6 @@
-// Text in the game's one font, a bold fixed-pitch TrueType face built into the program.
-// Glyphs are rendered once per size and kept, so printing during play allocates nothing.
+// Text in the game's one font, a bold fixed-pitch face whose glyphs were made at build time for
+// every size the game prints at. What printing paints of a glyph is worked out once per size and
+// kept, so printing during play allocates nothing; a size the glyphs were not made at is a fault.
 #pragma once
 
 #include <array>
@@ -13,7 +14,8 @@
 
 namespace kurpo {
 
-// Every size the game prints at: the menu's lines, the credit lines, GAME OVER.
+// Every size the game prints at: the menu's lines, the credit lines, GAME OVER. The glyphs are
+// made at build time for these sizes and no others.
 constexpr double kTextSizes[] = {9.75, 16, 36};
 
 // `over` laid on `under` at this coverage, each colour part rounded to the nearest: no coverage
@@ -71,8 +73,8 @@ class TextRenderer {
   TextRenderer(const TextRenderer&) = delete;
   TextRenderer& operator=(const TextRenderer&) = delete;
 
-  // Renders the printable ASCII glyphs of a size ahead of time; Draw does it on first use
-  // otherwise.
+  // Works out what printing paints for the printable ASCII glyphs of a size ahead of time; Draw
+  // does it on first use otherwise. A size the glyphs were not made at stops the program.
   void Prepare(double points);
   // Paints only the glyphs, anti-aliased over what is there, top-left of the text box at (x, y):
   // fully covered pixels take the colour, partly covered ones the blend, and uncovered ones are
@@ -87,12 +89,11 @@ class TextRenderer {
 
  private:
   struct Glyph {
-    int left = 0;  // from the pen position to the first column of the coverage
-    int top = 0;   // from the top of the text box to the first row of the coverage
+    // The coverage's box has its top-left corner at the pen position and the top of the text.
     int advance = 0;
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> coverage;
+    const uint8_t* coverage = nullptr;  // row by row, in the glyph table
     // What Draw paints, worked out when the glyph is rendered: the runs of full coverage in each
     // row, and every pixel of partial coverage.
     struct Solid {
