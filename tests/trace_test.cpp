@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"LongWordCut",
                 {"--players", "1"},
                 "1 " + std::string(300, 'A') + "\n",
-                "'" + std::string(trace::kQuotedWordBytes, 'A') + "...' is not"},
+                "'" + std::string(kQuotedWordBytes, 'A') + "...' is not"},
         // What is read is bounded, whatever the file is.
         Refusal{"EndlessLine",
                 {"--players", "1", "--keys", "/dev/zero"},

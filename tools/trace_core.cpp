@@ -46,31 +46,6 @@ uint64_t RequireUnsigned(std::string_view option, std::string_view text, uint64_
 
 }  // namespace
 
-std::string Escaped(std::string_view word, size_t limit) {
-  std::string shown;
-  for (size_t i = 0; i < word.size(); ++i) {
-    if (i == limit) {
-      shown += "...";
-      break;
-    }
-    const auto byte = static_cast<unsigned char>(word[i]);
-    if (byte == '\\') {
-      shown += "\\\\";
-    } else if (byte < 0x20 || byte > 0x7E) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      shown += escaped;
-    } else {
-      shown += char(byte);
-    }
-  }
-  return shown;
-}
-
-std::string Quoted(std::string_view word, size_t limit) {
-  return "'" + Escaped(word, limit) + "'";
-}
-
 Options ParseOptions(int argc, const char* const* argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {

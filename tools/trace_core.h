@@ -13,6 +13,7 @@
 
 #include "platform/headless/headless_platform.h"
 #include "sim/world.h"
+#include "tools/quoted.h"
 
 namespace kurpo::trace {
 
@@ -54,15 +55,6 @@ constexpr std::string_view kSeeHelp = " (see kurpo-trace --help)";
 // a line with every key code under a kilobyte), and small enough to refuse /dev/zero at once.
 constexpr uint64_t kMaxKeysBytes = uint64_t(16) << 20;
 constexpr size_t kMaxLineBytes = 4096;
-
-// A word from the command line or a keys file as a refusal shows it: every byte that is not
-// printable ASCII written as \xHH (and a backslash as two), so that no escape sequence reaches the
-// terminal and no NUL cuts the message short, and cut after limit bytes with "..." so that the
-// message stays one readable line. Quoted puts it in quotes as well.
-constexpr size_t kQuotedWordBytes = 40;
-constexpr size_t kQuotedPathBytes = 240;
-std::string Escaped(std::string_view word, size_t limit = kQuotedWordBytes);
-std::string Quoted(std::string_view word, size_t limit = kQuotedWordBytes);
 
 // The keyboard of a run: for each tick that has a line, the virtual-key codes held during it.
 using KeyScript = std::map<int64_t, std::vector<int>>;
