@@ -24,88 +24,28 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "assets/assets.h"
 #include "draw/raster/xpm.h"
+#include "tests/tool_run.h"
 #include "tests/trace_digest.h"
 #include "tools/trace_core.h"
 
 namespace kurpo::testing {
 namespace {
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& word) {
-  std::string quoted = "'";
-  for (const char c : word)
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-// ctest runs each test as a process of its own, many at once: each gets its own directory.
-std::filesystem::path Scratch(const std::string& name) {
-  const std::filesystem::path dir =
-      std::filesystem::path(::testing::TempDir()) / ("kurpo-trace-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  return dir / name;
-}
-
-// Takes the scratch directory away once the process's tests are done.
-class ScratchCleanup : public ::testing::Environment {
- public:
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(Scratch("").parent_path(), ignored);
-  }
-};
-[[maybe_unused]] ::testing::Environment* const kScratchCleanup =
-    ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
-
 // Runs the built tool with these arguments and gathers what it wrote and its exit status; feed,
 // when given, is a shell command whose output is the tool's standard input.
 ToolRun RunTool(const std::vector<std::string>& args, const std::string& feed = "") {
-  const std::filesystem::path errPath = Scratch("stderr.txt");
-  std::string command = (feed.empty() ? "" : feed + " | ") + Quote(KURPO_TRACE_TOOL);
-  for (const std::string& arg : args)
-    command += " " + Quote(arg);
-  command += " 2>" + Quote(errPath.string());
-  ToolRun run;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[1 << 16];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    run.out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errPath);
-  run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
-  return run;
+  return RunBuiltTool(KURPO_TRACE_TOOL, args, Scratch("stderr.txt"),
+                      feed.empty() ? "" : feed + " | ");
 }
 
 // Runs the built tool inside a shell line, as `before { TOOL ARGS; } after`, so that its output can
-// be sent where it cannot be written; its status and stderr come back through files.
+// be sent where it cannot be written.
 ToolRun RunToolIn(const std::string& before, const std::vector<std::string>& args,
                   const std::string& after) {
-  const std::filesystem::path errPath = Scratch("stderr.txt");
-  const std::filesystem::path statusPath = Scratch("status.txt");
-  std::filesystem::remove(statusPath);
-  std::string command = before + "{ " + Quote(KURPO_TRACE_TOOL);
-  for (const std::string& arg : args)
-    command += " " + Quote(arg);
-  command +=
-      " 2>" + Quote(errPath.string()) + "; echo $? >" + Quote(statusPath.string()) + "; }" + after;
-  ToolRun run;
-  if (std::system(command.c_str()) == -1) return run;
-  std::ifstream status(statusPath);
-  status >> run.status;
-  std::ifstream err(errPath);
-  run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
-  return run;
+  return RunBuiltToolIn(KURPO_TRACE_TOOL, before, args, after, Scratch("stderr.txt"),
+                        Scratch("status.txt"));
 }
 
 std::string WriteFile(const std::string& name, const std::string& text) {
