@@ -6,10 +6,12 @@
 #include <span>
 
 #include "platform/sdl/sdl_platform.h"
+#include "platform/standard_streams.h"
 #include "shell/command_line.h"
 #include "shell/game_window.h"
 
 int main(int argc, char** argv) {
+  kurpo::OpenClosedStandardStreams();
   if (const std::optional<int> status = kurpo::HandleCommandLine(
           std::span<const char* const>(argv, size_t(argc)), stdout, stderr)) {
     return *status;
