@@ -1,0 +1,5 @@
+# The real game under a virtual X server when its surroundings fail it: closed standard streams.
+add_test(NAME e2e_closed_streams
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/closed_streams.sh $<TARGET_FILE:kurpo>)
+# 77: Xvfb, xdotool, ImageMagick or x11-utils is not installed.
+set_tests_properties(e2e_closed_streams PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)
