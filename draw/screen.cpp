@@ -1,6 +1,7 @@
 // One whole frame, painted over the last one from back to front: the sea, the foam, the enemies,
 // the fish with their bubbles, the HUD, and last the end-of-game captions.
 #include "draw/sprites.h"
+#include "sim/kinds.h"
 #include "sim/world.h"
 
 namespace kurpo {
@@ -29,9 +30,10 @@ void Frm_mainO::Screen_Draw() {
   for (int16_t e = 0; e <= 10; ++e) {
     const EnemyRec& enemy = Enemies[e];
     if (enemy.State <= 0) continue;
+    const KindRow& kind = KindOf(enemy.Kind);
     // A chain that was trapped before its spawn step may hold any tail index: it then has no
     // tail of its own to draw, and must not draw someone else's memory.
-    if (enemy.Kind == Chain && enemy.Aux >= 0 && enemy.Aux < Tails.size) {
+    if (kind.tail && enemy.Aux >= 0 && enemy.Aux < Tails.size) {
       const TailRec& tail = Tails[enemy.Aux];
       for (int16_t j = 0; j <= 2; ++j) {
         Sprite_Put(Pic_enemy, tail.SegX[j], tail.SegY[j], tail.W, tail.H, tail.SrcX, tail.SrcY,
@@ -41,13 +43,11 @@ void Frm_mainO::Screen_Draw() {
     }
     Sprite_Put(Pic_enemy, enemy.X, enemy.Y, enemy.W, enemy.H, enemy.SrcX, enemy.SrcY, enemy.MaskX,
                enemy.MaskY);
+    // A big kind is covered by bubbles side by side, row by row.
     if (enemy.State == Trapped) {
-      bubbleAt(enemy.X, enemy.Y);
-      // The boss is 64 x 64: four bubbles cover it.
-      if (enemy.Kind == Boss) {
-        bubbleAt(enemy.X + 32, enemy.Y);
-        bubbleAt(enemy.X, enemy.Y + 32);
-        bubbleAt(enemy.X + 32, enemy.Y + 32);
+      for (int16_t row = 0; row < kind.bubbles; ++row) {
+        for (int16_t column = 0; column < kind.bubbles; ++column)
+          bubbleAt(enemy.X + 32 * column, enemy.Y + 32 * row);
       }
     }
   }

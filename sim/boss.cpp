@@ -1,6 +1,7 @@
 // The Boss: it charges across to the left edge, drifts back to the right side, sweeps up and down
 // there with a pause now and then, and charges again. It never drifts with the current and never
 // leaves on its own: only a kick after its trap sinks it out, and that ends the game.
+#include "sim/kinds.h"
 #include "sim/world.h"
 
 namespace kurpo {
@@ -31,13 +32,7 @@ void Frm_mainO::Boss_Move(int16_t e) {
     case Spawn:
       boss.X = 400;
       boss.Y = 118;
-      boss.SrcX = 128;
-      boss.SrcY = 128;
-      boss.MaskX = 192;
-      boss.MaskY = 128;
-      boss.W = 64;
-      boss.H = 64;
-      boss.HP = 30;
+      TakeKind(boss, kKinds[Boss]);
       boss.State = kCharge;
       break;
     case kCharge:

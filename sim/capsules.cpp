@@ -1,5 +1,6 @@
 // The four capsules, which bounce leftward across the sea and give a power-up when a fish touches
 // one in its bubble, and the contacts between the fish and every enemy: hurt, kick or collect.
+#include "sim/kinds.h"
 #include "sim/world.h"
 
 namespace kurpo {
@@ -16,27 +17,16 @@ constexpr int16_t kMaxHold = 60;
 constexpr int16_t kHoldStep = 5;
 constexpr int16_t kFullShield = 4;
 
-constexpr int32_t kFirstCan = 96;  // the spread capsule's picture column
-
 }  // namespace
 
 void Frm_mainO::Capsule_Move(int16_t j) {
   EnemyRec& capsule = Enemies[j];
   switch (capsule.State) {
     case Spawn:
-      // The three cans lie side by side in kind order and share one mask; the life capsule is a
-      // disc of its own.
-      if (capsule.Kind == LifeCap) {
-        SetCells(capsule, 128, 0, 160, 0);
-      } else {
-        SetCells(capsule, kFirstCan + 32 * (capsule.Kind - SpreadCap), 32, 192, 32);
-      }
+      TakeKind(capsule, KindOf(capsule.Kind));
       capsule.State = kMoving;
       capsule.X = 399;
       capsule.Y = 150;
-      capsule.W = 32;
-      capsule.H = 32;
-      capsule.HP = 1;
       capsule.VDir = int16_t(RandomBelow(2));
       break;
     case kMoving:
@@ -77,27 +67,28 @@ void Frm_mainO::Player_Collide() {
         fish.Timer = 0;
         continue;
       }
-      switch (enemy.Kind) {
-        case SpreadCap:
+      // A trapped enemy with a power-up is collected, any other is kicked.
+      switch (KindOf(enemy.Kind).powerUp) {
+        case PowerUp::Spread:
           fish.Spread = int16_t(fish.Spread + 1);
           if (fish.Spread > kMaxSpread) fish.Spread = kMaxSpread;
           enemy.State = Free;
           break;
-        case ReachCap:
+        case PowerUp::Reach:
           fish.Reach = int16_t(fish.Reach + 1);
           if (fish.Reach > kMaxReach) fish.Reach = kMaxReach;
           enemy.State = Free;
           break;
-        case HoldCap:
+        case PowerUp::Hold:
           fish.Hold = int16_t(fish.Hold + kHoldStep);
           if (fish.Hold > kMaxHold) fish.Hold = kMaxHold;
           enemy.State = Free;
           break;
-        case LifeCap:
+        case PowerUp::Shield:
           fish.Shield = kFullShield;
           enemy.State = Free;
           break;
-        default:
+        case PowerUp::None:
           enemy.State = Kicked;
           break;
       }

@@ -1,6 +1,7 @@
 // The Chain: a head that zig-zags across the whole sea, bouncing off all four edges, with a tail
 // of three balls that trail where the head has been and show, one bubble each, the hits it took.
 // After its tenth bounce off a side it leaves the sea.
+#include "sim/kinds.h"
 #include "sim/world.h"
 
 namespace kurpo {
@@ -17,7 +18,7 @@ constexpr int16_t kMovingDown = 1;
 
 constexpr int32_t kStep = 20;
 constexpr int16_t kSideBounces = 10;
-constexpr int16_t kHitPoints = 4;
+constexpr int16_t kHitPoints = kKinds[Chain].hp;
 constexpr int16_t kSegments = 3;
 constexpr int16_t kSegmentPresent = 1;
 
@@ -67,6 +68,7 @@ void Frm_mainO::Chain_Move(int16_t e) {
   EnemyRec& chain = Enemies[e];
 
   if (chain.State == Spawn) {
+    TakeKind(chain, kKinds[Chain]);
     if (RandomBelow(2) != 0) {
       chain.X = 399;
       FaceLeft(chain);
@@ -76,11 +78,6 @@ void Frm_mainO::Chain_Move(int16_t e) {
     }
     chain.State = kZigZag;
     chain.Y = 150;
-    chain.SrcY = 64;
-    chain.MaskY = 64;
-    chain.W = 32;
-    chain.H = 32;
-    chain.HP = kHitPoints;
     chain.Count = 0;
     chain.VDir = int16_t(RandomBelow(2));
 

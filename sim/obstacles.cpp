@@ -1,13 +1,12 @@
 // The three enemies that no bubble can trap: the Hook drifting in at a fixed height, the Lurker
 // that creeps below the sea and surfaces at its fish's height, and the Pillar that slides in below
 // the sea, shoots up when it nears its fish and sinks again.
+#include "sim/kinds.h"
 #include "sim/world.h"
 
 namespace kurpo {
 
 namespace {
-
-constexpr int16_t kUntrappable = -1;
 
 constexpr int16_t kHookDrifting = 2;
 constexpr int16_t kLurkerHidden = 2;
@@ -43,13 +42,7 @@ void Frm_mainO::Hook_Move(int16_t e) {
     hook.X = 400;
     hook.Y = RandomBelow(200) + 50;
     hook.State = kHookDrifting;
-    hook.SrcX = 192;
-    hook.SrcY = 64;
-    hook.W = 32;
-    hook.H = 32;
-    hook.MaskX = 224;
-    hook.MaskY = 64;
-    hook.HP = kUntrappable;
+    TakeKind(hook, kKinds[Hook]);
   }
   // It drifts already on its spawn tick, and never changes its height.
   hook.X += ScrollX;
@@ -59,16 +52,10 @@ void Frm_mainO::Hook_Move(int16_t e) {
 void Frm_mainO::Lurker_Move(int16_t e) {
   EnemyRec& lurker = Enemies[e];
   if (lurker.State == Spawn) {
-    lurker.SrcY = 160;
-    lurker.MaskY = 160;
+    TakeKind(lurker, kKinds[Lurker]);
     lurker.State = kLurkerHidden;
     lurker.X = 400;
     lurker.Y = kBelowTheSea;
-    lurker.SrcX = 0;
-    lurker.W = 32;
-    lurker.H = 32;
-    lurker.MaskX = 64;
-    lurker.HP = kUntrappable;
     lurker.Turn = 0;
     lurker.Target = int16_t(RandomBelow(Player));
   } else if (lurker.State == kLurkerHidden) {
@@ -102,14 +89,8 @@ void Frm_mainO::Pillar_Move(int16_t e) {
     case Spawn:
       pillar.X = 400;
       pillar.Y = kBelowTheSea;
-      pillar.SrcX = 256;
-      pillar.SrcY = 0;
-      pillar.MaskX = 288;
-      pillar.MaskY = 0;
-      pillar.W = 32;
-      pillar.H = 192;
+      TakeKind(pillar, kKinds[Pillar]);
       pillar.Target = int16_t(RandomBelow(Player));
-      pillar.HP = kUntrappable;
       pillar.State = kPillarApproaching;
       break;
     case kPillarApproaching:

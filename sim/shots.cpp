@@ -14,8 +14,6 @@ bool Touchable(const EnemyRec& enemy) {
   return enemy.State > Spawn && enemy.State != Kicked;
 }
 
-constexpr int16_t kUntrappable = -1;
-
 }  // namespace
 
 void Frm_mainO::Shot_Move(int16_t index) {
@@ -32,7 +30,7 @@ void Frm_mainO::Shot_Move(int16_t index) {
       EnemyRec& enemy = Enemies[j];
       if (!Touchable(enemy) || !InContactBox(shot.X, shot.Y, enemy)) continue;
       shot.Active = 0;
-      if (enemy.HP == kUntrappable) continue;
+      if (enemy.HP == Untrappable) continue;
       // An enemy already trapped has 0 left, so a new hit traps it again for a fresh Hold.
       enemy.HP = int16_t(enemy.HP - 1);
       if (enemy.HP < 1) {

@@ -1,6 +1,7 @@
 // The three kinds that swim freely and can be caught in one bubble: the Faller sinks from the top,
 // the Pulser crosses sideways and climbs in spurts towards its fish, the Dasher crosses fast and
 // follows its fish's height.
+#include "sim/kinds.h"
 #include "sim/world.h"
 
 namespace kurpo {
@@ -29,10 +30,7 @@ void Frm_mainO::Faller_Move(int16_t e) {
       faller.X = RandomBelow(300) + 100;
       faller.Y = -32;
       faller.State = kSwimming;
-      SetCells(faller, kFallerEye, 32, 64, 32);
-      faller.W = 32;
-      faller.H = 32;
-      faller.HP = 1;
+      TakeKind(faller, kKinds[Faller]);
       break;
     case kSwimming:
       // Gone at either side or the bottom; a Faller that leaves does not blink any more.
@@ -69,10 +67,7 @@ void Frm_mainO::Pulser_Move(int16_t e) {
       }
       pulser.Y = RandomBelow(268);
       pulser.State = kSwimming;
-      SetCells(pulser, kPulserSpread, 0, 64, 0);
-      pulser.W = 32;
-      pulser.H = 32;
-      pulser.HP = 1;
+      TakeKind(pulser, kKinds[Pulser]);
       pulser.Count = kPulserCycle;
       pulser.Target = int16_t(RandomBelow(Player));
       // Until its first decision a new Pulser glides level, whatever the slot's last occupant left
@@ -131,6 +126,7 @@ void Frm_mainO::Dasher_Move(int16_t e) {
   EnemyRec& dasher = Enemies[e];
   switch (dasher.State) {
     case Spawn:
+      TakeKind(dasher, kKinds[Dasher]);
       if (RandomBelow(2) == 0) {
         dasher.X = -32;
         dasher.Turn = 0;
@@ -139,17 +135,10 @@ void Frm_mainO::Dasher_Move(int16_t e) {
       } else {
         dasher.X = 400;
         dasher.Turn = 1;
-        dasher.SrcX = 0;
-        dasher.MaskX = 128;
       }
       dasher.Y = RandomBelow(200) + 50;
-      dasher.SrcY = 96;
-      dasher.MaskY = 96;
       dasher.State = kSwimming;
-      dasher.W = 32;
-      dasher.H = 32;
       dasher.Count = 0;
-      dasher.HP = 1;
       dasher.Target = int16_t(RandomBelow(Player));
       break;
     case kSwimming:

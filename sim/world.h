@@ -109,6 +109,9 @@ struct EnemyRec {
   bool operator==(const EnemyRec&) const = default;
 };
 
+// The HP of an enemy that no bubble can trap.
+constexpr int16_t Untrappable = -1;
+
 // The box in which a bubble or a fish with its top-left corner at (x, y) touches an enemy: from 20
 // pixels left of and above the enemy to 8 pixels short of its right and bottom edges, strict on
 // all four sides.

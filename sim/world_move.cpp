@@ -1,31 +1,11 @@
 // One tick of everything that moves: the foam, each player's fish and bubbles, and every live enemy
 // by its kind; and the two rules that all trappable kinds share, for a trapped and a kicked enemy.
-#include <array>
-
+#include "sim/kinds.h"
 #include "sim/world.h"
 
 namespace kurpo {
 
 namespace {
-
-// The routine that moves each kind, indexed by Kind; a kind without one is not moved at all.
-// A kind's routine joins by taking its line here.
-using KindMove = void (Frm_mainO::*)(int16_t);
-constexpr std::array<KindMove, 13> kKindMoves = {
-    nullptr,                   // 0: no kind
-    &Frm_mainO::Faller_Move,   // Faller
-    &Frm_mainO::Pulser_Move,   // Pulser
-    &Frm_mainO::Dasher_Move,   // Dasher
-    &Frm_mainO::Hook_Move,     // Hook
-    &Frm_mainO::Lurker_Move,   // Lurker
-    &Frm_mainO::Chain_Move,    // Chain
-    &Frm_mainO::Pillar_Move,   // Pillar
-    &Frm_mainO::Boss_Move,     // Boss
-    &Frm_mainO::Capsule_Move,  // SpreadCap
-    &Frm_mainO::Capsule_Move,  // ReachCap
-    &Frm_mainO::Capsule_Move,  // HoldCap
-    &Frm_mainO::Capsule_Move,  // LifeCap
-};
 
 constexpr int16_t kFoamEvery = 50;
 constexpr int16_t kFoamSlots = 3;  // only the first three foam slots are ever used
@@ -58,12 +38,12 @@ void Frm_mainO::World_Move() {
     Shot_Move(p);
   }
 
-  // An enemy placed by the script this tick is set up by its kind's routine here.
+  // An enemy placed by the script this tick is set up by its kind's routine here; a slot of no
+  // known kind is not moved at all.
   for (int16_t e = 0; e <= 10; ++e) {
     const EnemyRec& enemy = Enemies[e];
     if (enemy.State <= 0) continue;
-    if (enemy.Kind < 0 || enemy.Kind >= int16_t(kKindMoves.size())) continue;
-    const KindMove move = kKindMoves[size_t(enemy.Kind)];
+    const KindMove move = KindOf(enemy.Kind).move;
     if (move != nullptr) (this->*move)(e);
   }
 }

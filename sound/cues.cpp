@@ -1,23 +1,37 @@
 // The table of world changes and the effects they call for.
 #include "sound/cues.h"
 
+#include "sim/kinds.h"
+
 namespace kurpo::sound {
 
 namespace {
 
-SoundSet CapsuleSound(int16_t kind) {
-  switch (kind) {
-    case SpreadCap:
-      return Bit(Effect::SpreadCap);
-    case ReachCap:
-      return Bit(Effect::ReachCap);
-    case HoldCap:
-      return Bit(Effect::HoldCap);
-    case LifeCap:
-      return Bit(Effect::LifeCap);
-    default:
+// The effect of each sound a kind makes.
+SoundSet Heard(KindSound sound) {
+  switch (sound) {
+    case KindSound::None:
       return 0;
+    case KindSound::Trap:
+      return Bit(Effect::Trap);
+    case KindSound::Kick:
+      return Bit(Effect::Kick);
+    case KindSound::BossArrives:
+      return Bit(Effect::BossArrives);
+    case KindSound::BossTrapped:
+      return Bit(Effect::BossTrapped);
+    case KindSound::BossKicked:
+      return Bit(Effect::BossKicked);
+    case KindSound::SpreadCap:
+      return Bit(Effect::SpreadCap);
+    case KindSound::ReachCap:
+      return Bit(Effect::ReachCap);
+    case KindSound::HoldCap:
+      return Bit(Effect::HoldCap);
+    case KindSound::LifeCap:
+      return Bit(Effect::LifeCap);
   }
+  return 0;
 }
 
 SoundSet FishSounds(const PlayerRec& was, const PlayerRec& is) {
@@ -37,21 +51,22 @@ SoundSet FishSounds(const PlayerRec& was, const PlayerRec& is) {
 }
 
 SoundSet EnemySounds(const EnemyRec& was, const EnemyRec& is) {
-  const bool boss = is.Kind == Boss;
-  const SoundSet trap = Bit(boss ? Effect::BossTrapped : Effect::Trap);
-  // The script puts a boss into a free slot and its routine sets it up within the same tick.
-  if (boss && was.State == Free && is.State != Free) return Bit(Effect::BossArrives);
+  const KindRow& kind = KindOf(is.Kind);
+  const SoundSet trap = Heard(kind.trapped);
+  // The script puts a kind into a free slot and its routine sets it up within the same tick.
+  const SoundSet arrives = Heard(kind.arrives);
+  if (arrives != 0 && was.State == Free && is.State != Free) return arrives;
   if (is.State == Trapped && was.State != Trapped) return trap;
   if (is.State == Kicked && was.State != Kicked) {
     // Trapped by a bubble and kicked by a fish in one and the same tick: both are heard.
-    const SoundSet kick = Bit(boss ? Effect::BossKicked : Effect::Kick);
+    const SoundSet kick = Heard(kind.kicked);
     return was.State == Trapped ? kick : trap | kick;
   }
   // A capsule leaves its slot three ways: it drifts off the left edge or floats off the top while
   // it moves (it then stands beyond X -32 or Y -32), or a fish collects it at the end of the tick,
   // where it is, perhaps trapped only in this tick.
   if (was.State != Free && is.State == Free && is.X >= -32 && is.Y >= -32) {
-    const SoundSet collected = CapsuleSound(is.Kind);
+    const SoundSet collected = Heard(kind.collected);
     return was.State == Trapped || collected == 0 ? collected : trap | collected;
   }
   return 0;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "sim/kinds.h"
+
 namespace kurpo::soak {
 
 namespace {
@@ -59,6 +61,9 @@ constexpr long kFarRight = 528;
 constexpr long kFarTop = -64;
 constexpr long kFarBottom = 364;
 
+// The script digit of the last kind in the table of kinds.
+constexpr int16_t kLastKind = int16_t(kKinds.size() - 1);
+
 void Players(Report& r, const Frm_mainO& game) {
   for (int p = 0; p < game.Player; ++p) {
     const PlayerRec& fish = game.Players.slot[p];
@@ -100,7 +105,7 @@ void Enemies(Report& r, const Frm_mainO& game) {
   for (int e = 0; e < game.Enemies.size; ++e) {
     const EnemyRec& enemy = game.Enemies.slot[e];
     // Every slot, free or not: what a slot keeps is what its last occupant wrote.
-    r.Range("Enemies.Kind", e, enemy.Kind, 0, LifeCap);
+    r.Range("Enemies.Kind", e, enemy.Kind, 0, kLastKind);
     r.OneOf("Enemies.State", e, enemy.State, {Free, Spawn, 2, 3, 4, 5, 6, Trapped, Kicked});
     r.Range("Enemies.HP", e, enemy.HP, -1, 30);
     r.Range("Enemies.Target", e, enemy.Target, 0, 1);
@@ -110,7 +115,7 @@ void Enemies(Report& r, const Frm_mainO& game) {
     r.Range("Enemies.VDir", e, enemy.VDir, 0, 1);
     r.Range("Enemies.TrapTime", e, enemy.TrapTime, -1, 60);
     if (enemy.State <= Free) continue;
-    r.Range("Enemies.Kind (live)", e, enemy.Kind, Faller, LifeCap);
+    r.Range("Enemies.Kind (live)", e, enemy.Kind, Faller, kLastKind);
     // A kind whose routine has not had the enemy yet keeps the slot's old position and cells.
     if (enemy.State == Spawn) continue;
     r.Range("Enemies.X", e, enemy.X, kFarLeft, kFarRight);
