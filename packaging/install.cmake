@@ -41,7 +41,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The runtime libraries (SDL2, SDL2_image, SDL2_mixer, the C++ library) come from
+# The runtime libraries (SDL2, SDL2_mixer, the C++ library) come from
 # dpkg-shlibdeps, which reads them off the program itself.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_GENERATOR DEB)

@@ -4,7 +4,6 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <array>
@@ -13,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
+#include "draw/raster/xpm.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_fullscreen.h"
@@ -173,8 +174,8 @@ class SdlPlatform final : public Platform {
     bool shown = false;
     bool fullscreen = false;
     Image image;
-    SDL_Surface* frame = nullptr;  // the image seen as a surface, to be blown up in fullscreen
-    const Image* instead = nullptr;        // shown in place of the image while set
+    SDL_Surface* frame = nullptr;    // the image seen as a surface, to be blown up in fullscreen
+    const Image* instead = nullptr;  // shown in place of the image while set
     SDL_Surface* insteadFrame = nullptr;   // the last such picture as a surface, made once
     const Image* insteadFramed = nullptr;  // the picture insteadFrame looks at
     const Image& onScreen() const { return instead != nullptr ? *instead : image; }
@@ -207,18 +208,17 @@ class SdlPlatform final : public Platform {
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     // Images hold 0x00RRGGBB, the layout SDL's X11 surfaces have; other layouts get converted.
     SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, shown.pixels.data(),
-                      shown.width * int(sizeof(uint32_t)), surface->format->format,
-                      surface->pixels, surface->pitch);
+                      shown.width * int(sizeof(uint32_t)), surface->format->format, surface->pixels,
+                      surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(window.sdl);
   }
 
   // An image's pixels seen as a surface, to be read from only.
   static SDL_Surface* SurfaceOver(const Image& image) {
-    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels.data()),
-                                              image.width, image.height, 32,
-                                              image.width * int(sizeof(uint32_t)),
-                                              SDL_PIXELFORMAT_RGB888);
+    return SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(image.pixels.data()), image.width, image.height, 32,
+        image.width * int(sizeof(uint32_t)), SDL_PIXELFORMAT_RGB888);
   }
 
   // A window larger than its image (fullscreen) shows the image at a whole-number scale on black.
@@ -280,10 +280,17 @@ class SdlPlatform final : public Platform {
     return true;
   }
 
-  // SDL_image keeps the picture's "None" as a clear colour, which the icon keeps clear.
+  // The picture's "None" pixels stay clear in the icon.
   static void SetIcon(SDL_Window* window, const char* const* xpm) {
-    // SDL_image takes the lines as char** but only reads them.
-    SDL_Surface* surface = IMG_ReadXPMFromArray(const_cast<char**>(xpm));
+    std::vector<uint8_t> clear;
+    const Image icon = DecodeXpmImage(xpm, &clear);
+    if (icon.width == 0) return;
+    std::vector<uint32_t> argb(icon.pixels.size());
+    for (size_t i = 0; i < argb.size(); ++i)
+      argb[i] = clear[i] != 0 ? 0 : 0xFF000000 | icon.pixels[i];
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        argb.data(), icon.width, icon.height, 32, icon.width * int(sizeof(uint32_t)),
+        SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) return;
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
@@ -390,7 +397,6 @@ class SdlPlatform final : public Platform {
       DestroyWindow(WindowId(i));
     pads_.Close();
     audio_.Close();
-    IMG_Quit();
     SDL_Quit();
   }
 

@@ -42,11 +42,12 @@ check "the program is executable by everyone" \
 field() { dpkg-deb -f "$DEB" "$1"; }
 depends=$(field Depends)
 echo "     Depends: $depends"
-for lib in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-image-2.0-0 libstdc++6 libc6; do
+for lib in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libstdc++6 libc6; do
   check "it declares $lib" bash -c "tr ',' '\n' <<<'$depends' | grep -q '^ *$lib\( (>= [^)]*)\)\?$'"
 done
-# The text is drawn from glyphs made at build time: no font library at run time.
-for lib in libsdl2-ttf-2.0-0; do
+# The text is drawn from glyphs made at build time and the pictures decoded by the game itself: no
+# font or image library at run time.
+for lib in libsdl2-ttf-2.0-0 libsdl2-image-2.0-0; do
   check "it does not declare $lib" bash -c "! grep -q '$lib' <<<'$depends'"
 done
 check "it is the package kurpo in section games" \
