@@ -62,6 +62,55 @@ start_xvfb() {
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 }
 
+# start_openbox: the openbox window manager on that screen, with its own settings whatever the
+# user running the test has made of them; returns once it manages the screen. Sets WM_PID.
+start_openbox() {
+  XDG_CONFIG_HOME="$WORK/config" openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+  WM_PID=$!
+  if ! wait_for 10 wm_manages; then
+    echo "     openbox does not manage the screen:"
+    cat "$WORK/openbox.log"
+    return 1
+  fi
+}
+wm_manages() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# --- Waiting on what a test expects -----------------------------------------------------------------
+
+# wait_for SECONDS COMMAND...: runs the command until it succeeds, for that long at the most. A
+# loaded machine shows what a test waits for late; a deadline costs nothing when it shows at once.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -ge "$deadline" ] && return 1
+    sleep 0.05
+  done
+}
+
+# shots_until WINDOW SECONDS GAP TEST: shoots the window GAP seconds apart until TEST (same_image
+# or differ) holds between one shot and the next, for that long at the most; the last shot is left
+# in $WORK/shot.png.
+shots_until() {
+  local deadline=$((SECONDS + $2)) earlier=""
+  while :; do
+    if import -window "$1" "$WORK/shot.png" 2>/dev/null; then
+      [ -n "$earlier" ] && "$4" "$WORK/shot0.png" "$WORK/shot.png" && return 0
+      mv -f "$WORK/shot.png" "$WORK/shot0.png"
+      earlier=yes
+    fi
+    [ $SECONDS -ge "$deadline" ] && return 1
+    sleep "$3"
+  done
+}
+
+# still WINDOW SECONDS: waits until the window shows one picture twice, half a second apart, as a
+# paused game does; leaves it in $WORK/still.png.
+still() { shots_until "$1" "$2" 0.5 same_image && cp "$WORK/shot.png" "$WORK/still.png"; }
+
+# moving WINDOW SECONDS: waits until the window's picture changes from one look to the next.
+moving() { shots_until "$1" "$2" 0.1 differ; }
+
 # --- The game under test, started by the script into GAME_PID --------------------------------------
 
 game_running() {
@@ -81,6 +130,13 @@ wait_exit() {
     EXIT_STATUS=$?
   fi
   GAME_PID=""
+}
+
+# stderr_empty: the game wrote nothing to stderr; what it wrote is shown when it did.
+stderr_empty() {
+  [ ! -s "$WORK/stderr" ] && return 0
+  sed 's/^/     stderr: /' "$WORK/stderr"
+  return 1
 }
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$GAME_PID/stat"; }
@@ -127,21 +183,31 @@ pixels_of() {
 
 # The menu's lines: left 76, width 109, height 17, tops 168, 188 and 212.
 readonly LINE_TOPS=(0 168 188 212)
-line_colour() { # IMAGE LINE -> red, white, blue or none: the colour most of its letters have
-  local box="109x17+76+${LINE_TOPS[$2]}" best=none most=15 colour hex count
-  for colour in red:FF0000 white:FFFFFF blue:0000FF; do
-    hex=${colour#*:}
-    count=$(pixels_of "$1" "$hex" "$box")
-    if [ "$count" -gt "$most" ]; then
-      most=$count
-      best=${colour%%:*}
-    fi
+# line_colours IMAGE LINE...: for each line, red, white, blue or none: the colour most of its
+# letters have. One ImageMagick run for all the lines, as a loaded machine starts programs slowly
+# and a check that polls the menu must see each of its looks, the one-second pause included.
+line_colours() {
+  local image=$1 line crops=()
+  shift
+  for line in "$@"; do
+    crops+=(\( -clone 0 -crop "109x17+76+${LINE_TOPS[$line]}" +repage \))
   done
-  echo "$best"
+  convert "$image" "${crops[@]}" -delete 0 -format 'line\n%c' histogram:info:- |
+    awk 'BEGIN {split("red white blue", name); split("FF0000 FFFFFF 0000FF", hex)}
+         $1 == "line" {lines++; next}
+         {for (c = 1; c <= 3; c++) if (toupper($0) ~ "#" hex[c] " ") count[lines, c] += $1}
+         END {
+           for (l = 1; l <= lines; l++) {
+             best = "none"; most = 15
+             for (c = 1; c <= 3; c++) if (count[l, c] > most) {most = count[l, c]; best = name[c]}
+             printf "%s%s", best, (l < lines ? " " : "\n")
+           }
+         }'
 }
+line_colour() { line_colours "$1" "$2"; } # IMAGE LINE
 
 menu_colours() { # IMAGE -> e.g. "red white white"
-  echo "$(line_colour "$1" 1) $(line_colour "$1" 2) $(line_colour "$1" 3)"
+  line_colours "$1" 1 2 3
 }
 
 # expect_menu WINDOW "COLOURS" SECONDS: waits until the menu shows these colours.
