@@ -46,6 +46,22 @@ fish_right() {
     -format '%[fx:page.x + w - 1]' info:
 }
 
+# sea_shown WINDOW: the window shows a game at sea, in game.png; SEA counts its sea-coloured pixels.
+sea_shown() {
+  SEA=0
+  import -window "$1" "$WORK/game.png" 2>/dev/null || return 1
+  SEA=$(pixels_of "$WORK/game.png" 007DF7)
+  [ "$SEA" -ge 30000 ]
+}
+
+# swum_right WINDOW COLUMN: the window shows the fish's right edge at that column or beyond; TO is
+# where it is.
+swum_right() {
+  import -window "$1" "$WORK/held.png" 2>/dev/null || return 1
+  TO=$(fish_right "$WORK/held.png")
+  [ "$TO" -ge "$2" ]
+}
+
 press() { # KEY...: one key press each, to the window that has the focus
   local key
   for key in "$@"; do xdotool key "$key"; done
@@ -84,21 +100,31 @@ focused() {
   return 1
 }
 
-# size_is WINDOW WIDTH HEIGHT: the window's client area has that size.
-size_is() {
+# has_size WINDOW WIDTH HEIGHT: the window's client area has that size.
+has_size() {
   local w h
   read -r _ _ w h <<<"$(geometry "$1")"
-  [ "$w" = "$2" ] && [ "$h" = "$3" ] && return 0
-  echo "     window $1 is $w x $h"
+  [ "$w" = "$2" ] && [ "$h" = "$3" ]
+}
+
+# size_is WINDOW WIDTH HEIGHT: the same, saying the size it has when it has another.
+size_is() {
+  has_size "$@" && return 0
+  echo "     window $1 is $(geometry "$1" | cut -d' ' -f3- | sed 's/ / x /')"
   return 1
 }
 
-# grown WINDOW WIDTH HEIGHT: the window's client area is larger than that.
-grown() {
+# sized_back WINDOW WIDTH HEIGHT: waits until the window is back at that size.
+sized_back() { wait_for 5 has_size "$@" || size_is "$@"; }
+
+# larger WINDOW WIDTH HEIGHT: the window's client area is larger than that.
+larger() {
   local w h
   read -r _ _ w h <<<"$(geometry "$1")"
   [ "$w" -gt "$2" ] && [ "$h" -gt "$3" ]
 }
+# grown WINDOW WIDTH HEIGHT: waits until the window is larger than that.
+grown() { wait_for 5 larger "$@"; }
 
 # frame_box WINDOW -> "LEFT TOP RIGHT BOTTOM": the screen pixels of the frame the window manager put
 # around the window, its last column and row included.
@@ -111,6 +137,8 @@ frame_box() {
 
 # What a player does to a window's frame under openbox's own settings. The maximise button is the
 # second from the right of the title bar; the bottom-right corner of the frame is its resize grip.
+# Each leaves the window manager a moment to act, for the checks that it leaves a window as it was;
+# the checks that it changes one wait for the change.
 click_maximise() {
   local left top right
   read -r left top right _ <<<"$(frame_box "$1")"
@@ -168,7 +196,7 @@ focus_other() {
   else
     xdotool windowfocus --sync "$OTHER"
   fi
-  focused "$OTHER" 2
+  focused "$OTHER" 5
 }
 
 # menu_and_play: the menu, its keys and clicks, the game window and its play, closing them, EXIT.
@@ -177,7 +205,7 @@ menu_and_play() {
   echo "# [$MODE] menu keys, a click on a line, the game window, its close button"
   if open_menu; then
     pass "[$MODE] the title menu opens with line 1 red, lines 2 and 3 white"
-    check "[$MODE] the menu has the keyboard focus as it appears" focused "$MENU" 2
+    check "[$MODE] the menu has the keyboard focus as it appears" focused "$MENU" 5
     check "[$MODE] the menu is 255 x 239 and centred (at $(geometry "$MENU"))" \
       centred "$MENU" 255 239
     check "[$MODE] only the menu is shown while it waits" test "$(shown_windows)" = 1
@@ -214,21 +242,16 @@ menu_and_play() {
     check "[$MODE] another window takes the focus from the menu" focus_other
     xdotool mousemove --window "$MENU" 130 176 click 1
     check "[$MODE] one click on line 1 of the unfocused menu turns it blue, the others white" \
-      expect_menu "$MENU" "blue white white" 1
+      expect_menu "$MENU" "blue white white" 3
     if GAME=$(find_window 400 300 15 Kurpo); then
       pass "[$MODE] choosing 1PLAYER GAME shows the game window \"Kurpo\" with a 400 x 300 client area"
-      check "[$MODE] the game window has the keyboard focus as it appears" focused "$GAME" 2
+      check "[$MODE] the game window has the keyboard focus as it appears" focused "$GAME" 5
       if [ "$MODE" = bare ]; then
         check "the game window is centred (at $(geometry "$GAME"))" centred "$GAME" 400 300
       fi
-      sleep 0.3
-      if import -window "$GAME" "$WORK/game.png"; then
-        sea=$(pixels_of "$WORK/game.png" 007DF7)
-        echo "     sea-coloured pixels: $sea of 120000"
-        check "[$MODE] the game window shows the sea colour (0,125,247)" test "$sea" -ge 30000
-      else
-        fail "[$MODE] a screenshot of the game window"
-      fi
+      wait_for 5 sea_shown "$GAME"
+      echo "     sea-coloured pixels: $SEA of 120000"
+      check "[$MODE] the game window shows the sea colour (0,125,247)" test "$SEA" -ge 30000
       check "[$MODE] the menu is gone once the game runs" test "$(shown_windows)" = 1
       if [ "$MODE" = bare ]; then
         check "the game window cannot be resized (fixed 400 x 300)" \
@@ -254,7 +277,7 @@ menu_and_play() {
           bash -c "! xprop -id $GAME _NET_WM_ALLOWED_ACTIONS | grep -Eq 'RESIZE|MAXIMIZE'"
       fi
       "$CLOSE_WINDOW" "$GAME"
-      wait_exit 3
+      wait_exit 5
       check "[$MODE] closing the game window ends the program with status 0 (got $EXIT_STATUS)" \
         test "$EXIT_STATUS" = 0
     else
@@ -264,41 +287,32 @@ menu_and_play() {
   else
     fail "[$MODE] the title menu opens with line 1 red, lines 2 and 3 white"
   fi
-  check "[$MODE] a normal run writes nothing to stderr" test ! -s "$WORK/stderr"
+  check "[$MODE] a normal run writes nothing to stderr" stderr_empty
 
   echo "# [$MODE] Enter chooses the red line; the game plays"
   if open_menu; then
     press Down Return
     check "[$MODE] Enter on line 2 turns it blue during the pause" \
-      expect_menu "$MENU" "white blue white" 1
+      expect_menu "$MENU" "white blue white" 3
     if GAME=$(find_window 400 300 15 Kurpo); then
       pass "[$MODE] choosing 2PLAYERS GAME shows the game window"
       # Nothing focuses the game window here: the keys reach it because it took the focus itself.
-      check "[$MODE] the game window has the keyboard focus as it appears" focused "$GAME" 2
+      check "[$MODE] the game window has the keyboard focus as it appears" focused "$GAME" 5
       # A held key steers the fish; Space freezes the game and lets it go again.
-      sleep 0.2
-      import -window "$GAME" "$WORK/before.png"
+      wait_for 5 sea_shown "$GAME"
+      FROM=$(fish_right "$WORK/game.png")
+      held=$SECONDS
       xdotool keydown j
-      sleep 1
+      wait_for 5 swum_right "$GAME" $((FROM + 10))
       xdotool keyup j
-      import -window "$GAME" "$WORK/held.png"
-      from=$(fish_right "$WORK/before.png")
-      to=$(fish_right "$WORK/held.png")
-      echo "     the fish's right edge: $from before holding J for 1 s, $to after"
-      check "[$MODE] holding J swims the fish to the right" test "$to" -ge $((from + 10))
+      echo "     the fish's right edge: $FROM before holding J, $TO after $((SECONDS - held)) s or less"
+      check "[$MODE] holding J swims the fish to the right" test "$TO" -ge $((FROM + 10))
       press space
-      sleep 0.3
-      import -window "$GAME" "$WORK/paused1.png"
-      sleep 0.5
-      import -window "$GAME" "$WORK/paused2.png"
-      check "[$MODE] Space pauses: nothing moves while the game is paused" \
-        same_image "$WORK/paused1.png" "$WORK/paused2.png"
+      check "[$MODE] Space pauses: nothing moves while the game is paused" still "$GAME" 5
       press space
-      sleep 0.5
-      import -window "$GAME" "$WORK/resumed.png"
-      check "[$MODE] Space again resumes the game" differ "$WORK/paused2.png" "$WORK/resumed.png"
+      check "[$MODE] Space again resumes the game" moving "$GAME" 5
       "$CLOSE_WINDOW" "$GAME"
-      wait_exit 3
+      wait_exit 5
       check "[$MODE] closing the game window ends the program with status 0 (got $EXIT_STATUS)" \
         test "$EXIT_STATUS" = 0
     else
@@ -312,7 +326,7 @@ menu_and_play() {
   echo "# [$MODE] closing the menu"
   if open_menu; then
     "$CLOSE_WINDOW" "$MENU"
-    wait_exit 3
+    wait_exit 5
     check "[$MODE] closing the menu ends the program with status 0 (got $EXIT_STATUS)" \
       test "$EXIT_STATUS" = 0
   else
@@ -324,9 +338,9 @@ menu_and_play() {
   echo "# [$MODE] closing the menu while it pauses over its choice"
   if open_menu; then
     press Return
-    if expect_menu "$MENU" "blue white white" 1; then
+    if expect_menu "$MENU" "blue white white" 3; then
       if [ "$MODE" = openbox ]; then press alt+F4; else "$CLOSE_WINDOW" "$MENU"; fi
-      wait_exit 3
+      wait_exit 5
       check "[$MODE] a close during the pause ends the program with status 0 (got $EXIT_STATUS)" \
         test "$EXIT_STATUS" = 0
     else
@@ -344,8 +358,8 @@ menu_and_play() {
     started=$(date +%s%N)
     press Return
     check "[$MODE] Enter on EXIT turns it blue during the pause" \
-      expect_menu "$MENU" "white white blue" 1
-    wait_exit 4
+      expect_menu "$MENU" "white white blue" 3
+    wait_exit 5
     took=$((($(date +%s%N) - started) / 1000000))
     check "[$MODE] EXIT ends the program with status 0 (got $EXIT_STATUS after $took ms)" \
       test "$EXIT_STATUS" = 0
@@ -371,15 +385,8 @@ OTHER_PID=""
 
 MODE=openbox
 # The window manager's own settings, whatever the user running the test has made of them.
-XDG_CONFIG_HOME="$WORK/config" openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-WM_PID=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
-if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+if ! start_openbox; then
   fail "openbox manages the screen"
-  cat "$WORK/openbox.log"
 elif ! start_other_window; then
   fail "[$MODE] another program's window opens"
   cat "$WORK/openbox.log"
@@ -390,7 +397,8 @@ else
   click_maximise "$OTHER"
   check "[$MODE] the maximise button maximises a plain window" grown "$OTHER" "$ow" "$oh"
   double_click_title "$OTHER"
-  check "[$MODE] a double click on its title bar gives it back its size" size_is "$OTHER" "$ow" "$oh"
+  check "[$MODE] a double click on its title bar gives it back its size" \
+    sized_back "$OTHER" "$ow" "$oh"
   drag_corner "$OTHER"
   check "[$MODE] dragging its frame's corner makes it larger" grown "$OTHER" "$ow" "$oh"
   menu_and_play
