@@ -56,19 +56,17 @@ shot_window() { shot_window_of "$GAME" "$1"; }
 # menu_unmoved BEFORE AFTER: the menu looks the same and no game window has come up.
 menu_unmoved() { same_image "$1" "$2" && ! find_window 400 300 1 >/dev/null; }
 
-# screen_moves SECONDS: the screen changes from one look to the next within that time. Under a
-# window manager the first frames after a switch to fullscreen may take up to a second to show.
-screen_moves() {
-  local deadline=$((SECONDS + $1))
-  shot_screen "$WORK/moves0.png"
-  while [ $SECONDS -lt "$deadline" ]; do
-    sleep 0.2
-    shot_screen "$WORK/moves1.png"
-    differ "$WORK/moves0.png" "$WORK/moves1.png" && return 0
-  done
-  return 1
-}
+# screen_moves SECONDS: the screen changes from one look to the next within that time.
+screen_moves() { moving root "$1"; }
 shot_screen() { import -window root "$1"; }
+
+# screen_blown_up FRAME: a shot of the screen, in full.png, shows the frame as blown_up says.
+screen_blown_up() { shot_screen "$WORK/full.png" && blown_up "$WORK/full.png" "$1"; }
+
+# window_shows WINDOW PICTURE: a shot of the window, in shown.png, is that picture.
+window_shows() { shot_window_of "$1" "$WORK/shown.png" && same_image "$WORK/shown.png" "$2"; }
+
+pointer_is() { test "$("$POINTER_SHOWN")" = "$1"; } # shown or hidden
 
 # start_paused_game: starts the game, picks one player and pauses; sets GAME, WINDOWED (its geometry)
 # and the windowed picture windowed.png. On failure the game is ended.
@@ -76,7 +74,8 @@ start_paused_game() {
   "$KURPO" >"$WORK/stdout" 2>"$WORK/stderr" &
   GAME_PID=$!
   local menu
-  if menu=$(find_window 255 239 15) && xdotool windowfocus --sync "$menu" && sleep 0.2; then
+  if menu=$(find_window 255 239 15) && xdotool windowfocus --sync "$menu" &&
+    expect_menu "$menu" "red white white" 5; then
     # The menu has no fullscreen: its keys neither choose a line nor change the menu.
     shot_window_of "$menu" "$WORK/menu0.png"
     xdotool key alt+Return F11
@@ -85,14 +84,14 @@ start_paused_game() {
     check "Alt+Enter and F11 in the menu leave it as it is, with no game started" \
       menu_unmoved "$WORK/menu0.png" "$WORK/menu1.png"
   fi
-  if [ -n "${menu:-}" ] && xdotool key Return && GAME=$(find_window 400 300 15); then
-    xdotool windowfocus --sync "$GAME"
-    sleep 0.3
+  if [ -n "${menu:-}" ] && xdotool key Return && GAME=$(find_window 400 300 15) &&
+    xdotool windowfocus --sync "$GAME" && moving "$GAME" 5; then
     xdotool key space
-    sleep 0.3
-    WINDOWED=$(geometry "$GAME")
-    shot_window "$WORK/windowed.png"
-    return 0
+    if still "$GAME" 5; then
+      WINDOWED=$(geometry "$GAME")
+      mv "$WORK/still.png" "$WORK/windowed.png"
+      return 0
+    fi
   fi
   cat "$WORK/stderr"
   wait_exit 0
@@ -116,15 +115,12 @@ run_checks() { # NAME
 
   xdotool key F11
   check "after F11 the window covers the screen" \
-    wait_geometry "$GAME" "0 0 $SCREEN_W $SCREEN_H" 3
-  sleep 0.3
-  shot_screen "$WORK/full1.png"
+    wait_geometry "$GAME" "0 0 $SCREEN_W $SCREEN_H" 5
   check "the frame fills the screen ${SCALE} times over, centred on black, in square blocks" \
-    blown_up "$WORK/full1.png" "$WORK/windowed.png"
+    wait_for 5 screen_blown_up "$WORK/windowed.png"
+  cp "$WORK/full.png" "$WORK/full1.png"
   xdotool mousemove $((SCREEN_W / 2)) $((SCREEN_H / 2))
-  sleep 0.2
-  check "the pointer is hidden over the fullscreen game" \
-    test "$("$POINTER_SHOWN")" = hidden
+  check "the pointer is hidden over the fullscreen game" wait_for 3 pointer_is hidden
 
   # Enter alone belongs to the game, which does nothing with it; the pause stays.
   xdotool key Return
@@ -135,17 +131,14 @@ run_checks() { # NAME
 
   xdotool key alt+Return
   check "Alt+Enter brings back the 400 x 300 window where it was" \
-    wait_geometry "$GAME" "$WINDOWED" 3
+    wait_geometry "$GAME" "$WINDOWED" 5
   if [ "$1" != "on a bare X server" ]; then
     check "the window is centred across the screen" near "$wx" $(((SCREEN_W - 400) / 2))
   fi
-  sleep 0.3
-  shot_window "$WORK/back.png"
   check "the window shows the same paused frame as before" \
-    same_image "$WORK/windowed.png" "$WORK/back.png"
+    wait_for 5 window_shows "$GAME" "$WORK/windowed.png"
   xdotool mousemove --window "$GAME" 200 150
-  sleep 0.2
-  check "the pointer shows again over the window" test "$("$POINTER_SHOWN")" = shown
+  check "the pointer shows again over the window" wait_for 3 pointer_is shown
 
   xdotool key Return
   sleep 0.5
@@ -155,39 +148,38 @@ run_checks() { # NAME
 
   # The tick goes on through the switch: Space resumes, and the fullscreen frame moves.
   xdotool key alt+Return
-  wait_geometry "$GAME" "0 0 $SCREEN_W $SCREEN_H" 3
+  wait_geometry "$GAME" "0 0 $SCREEN_W $SCREEN_H" 5
   # The window has its new size; give the switch a moment to settle before the next key.
   sleep 0.3
   xdotool key space
   check "Space still pauses and resumes in fullscreen: the game runs on" screen_moves 3
   xdotool key F11
-  check "F11 brings back the window from a running game" wait_geometry "$GAME" "$WINDOWED" 3
+  check "F11 brings back the window from a running game" wait_geometry "$GAME" "$WINDOWED" 5
 
   xdotool key F11
-  wait_geometry "$GAME" "0 0 $SCREEN_W $SCREEN_H" 3
+  wait_geometry "$GAME" "0 0 $SCREEN_W $SCREEN_H" 5
   if [ "$1" = "on a bare X server" ]; then
     "$CLOSE_WINDOW" "$GAME"
-    wait_exit 3
+    wait_exit 5
     check "closing the fullscreen window ends the program with status 0 (got $EXIT_STATUS)" \
       test "$EXIT_STATUS" = 0
   else
     xdotool key alt+F4
-    wait_exit 3
+    wait_exit 5
     check "Alt+F4 on the fullscreen window ends the program with status 0 (got $EXIT_STATUS)" \
       test "$EXIT_STATUS" = 0
   fi
-  check "the run wrote nothing to stderr" test ! -s "$WORK/stderr"
+  check "the run wrote nothing to stderr" stderr_empty
 }
 
 run_checks "on a bare X server"
 
-if command -v openbox >/dev/null; then
-  openbox >"$WORK/openbox.log" 2>&1 &
-  WM_PID=$!
-  sleep 0.5
+if ! command -v openbox >/dev/null; then
+  echo "# openbox is not installed: no run under a window manager"
+elif start_openbox; then
   run_checks "under a window manager"
 else
-  echo "# openbox is not installed: no run under a window manager"
+  fail "openbox manages the screen"
 fi
 
 if [ "$FAILURES" -gt 0 ]; then
