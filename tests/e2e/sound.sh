@@ -25,7 +25,7 @@ start_game() {
   menu=$(find_window 255 239 15) || return 1
   xdotool windowfocus --sync "$menu" key Return
   GAME=$(find_window 400 300 15) || return 1
-  xdotool windowfocus --sync "$GAME"
+  xdotool windowfocus --sync "$GAME" && moving "$GAME" 5
 }
 
 stop_game() {
@@ -106,9 +106,7 @@ if start_game SDL_AUDIODRIVER=absent-device; then
   echo "     stderr: $(cat "$WORK/stderr")"
   check "without an audio device the game says so in one line" \
     bash -c "[ \$(wc -l <'$WORK/stderr') = 1 ] && grep -q 'no sound' '$WORK/stderr'"
-  before=$(import -window "$GAME" ppm:- | md5sum)
-  sleep 0.5
-  check "and plays on silently" test "$before" != "$(import -window "$GAME" ppm:- | md5sum)"
+  check "and plays on silently" moving "$GAME" 5
   measure "without sound"
   stop_game
 else
