@@ -33,9 +33,19 @@ need_tools() {
 }
 
 pass() { echo "ok   - $*"; }
+
+# running PID: the process is there and has not ended (an ended child stays a zombie till waited).
+running() { [ -n "$1" ] && [ -e "/proc/$1" ] && [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" != Z ]; }
+
 fail() {
   echo "FAIL - $*"
   FAILURES=$((FAILURES + 1))
+  # A check that fails because the X server went away says so once, with the server's own words.
+  if [ -n "$XVFB_PID" ] && ! running "$XVFB_PID" && [ -z "${XVFB_GONE:-}" ]; then
+    XVFB_GONE=yes
+    echo "     the virtual X server has ended:"
+    sed 's/^/     /' "$WORK/xvfb.log"
+  fi
 }
 # check DESCRIPTION COMMAND...: passes when the command succeeds.
 check() {
@@ -113,9 +123,7 @@ moving() { shots_until "$1" "$2" 0.1 differ; }
 
 # --- The game under test, started by the script into GAME_PID --------------------------------------
 
-game_running() {
-  [ -e "/proc/$GAME_PID" ] && [ "$(awk '{print $3}' "/proc/$GAME_PID/stat" 2>/dev/null)" != Z ]
-}
+game_running() { running "$GAME_PID"; }
 
 # wait_exit SECONDS: waits for the game to end; sets EXIT_STATUS ("hung" if it did not end).
 wait_exit() {
