@@ -22,7 +22,7 @@ ToolRun RunSounds(const std::vector<std::string>& args, const std::string& befor
 
 // A fresh, empty folder of that name.
 std::filesystem::path EmptyFolder(const std::string& name) {
-  const std::filesystem::path dir = Scratch(name);
+  std::filesystem::path dir = Scratch(name);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

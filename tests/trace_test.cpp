@@ -69,7 +69,7 @@ struct Refusal {
   std::vector<std::string> args;
   std::optional<std::string> keys;  // contents of a keys file given with --keys
   std::string message;              // part of the one line on stderr
-  std::string feed = "";            // a shell command whose output is the tool's standard input
+  std::string feed{};               // a shell command whose output is the tool's standard input
   uint64_t grow = 0;                // a size the keys file is stretched to, its tail unwritten
 };
 
