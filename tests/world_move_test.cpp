@@ -2,6 +2,7 @@
 // their bubbles move, the enemies handed to their kinds, and the trapped and kicked rules.
 #include <vector>
 
+#include "sim/kinds.h"
 #include "tests/play_fixture.h"
 
 namespace kurpo::testing {
@@ -110,7 +111,9 @@ TEST_F(WorldMoveTest, PlayerZeroMovesBeforePlayerOneAndOnlyActivePlayersMove) {
 
 TEST_F(WorldMoveTest, AnEnemyWhoseKindHasNoRoutineIsLeftUntouched) {
   NewGame(1);
-  const int16_t kinds[] = {0, 13, 14, 15, -1};
+  // No kind, the digits past the table of kinds, and a value no digit gives.
+  const auto past = int16_t(kKinds.size());
+  const int16_t kinds[] = {0, past, int16_t(past + 1), int16_t(past + 2), -1};
   for (int16_t e = 0; e < 5; ++e)
     PlaceEnemy(e, kinds[e], e == 4 ? Trapped : Spawn, 100 + e, 50);
   const auto before = game.Enemies;
