@@ -1,9 +1,15 @@
-// The game's sound on a real machine: its effects mixed by SDL2_mixer on a few channels. Without an
-// audio device the game says so once and plays on silently.
+// The game's sound on a real machine: its effects mixed by SDL2_mixer on a few channels. The device
+// opens on a thread of its own, so that the game's start never waits for it, and sleeps while no
+// effect sounds. Without an audio device the game says so once and plays on silently.
 #pragma once
 
+#include <SDL.h>
+
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <span>
+#include <thread>
 
 #include "platform/platform.h"
 
@@ -18,8 +24,9 @@ class SdlAudio {
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
-  // Opens the audio device; false, after one line on stderr, when there is none.
-  bool Open();
+  // Starts opening the audio device on a thread of its own; the first effect asked for waits for
+  // it. Where there is none, one line on stderr says so.
+  void OpenInBackground();
   void Close();
 
   void Load(std::span<const SoundClip> clips);
@@ -29,8 +36,25 @@ class SdlAudio {
   void ToggleMute();
   bool Muted() const { return muted_; }
 
+  // Called before the program sleeps: a device with nothing to play is put to sleep. Returns the
+  // microseconds after which the sound wants looking at again, or -1 when it does not.
+  int64_t Settle();
+
  private:
-  bool open_ = false;
+  bool Open();
+  // Takes over the device once the opener is done, waiting for it if asked to.
+  void Finish(bool wait);
+  void LoadChunks();
+  void Wake();
+
+  std::thread opener_;
+  std::atomic<bool> openerDone_{false};
+  bool open_ = false;   // written by the opener, read once it is done
+  bool ready_ = false;  // open and taken over by the program's thread
+  SDL_AudioDeviceID device_ = 0;
+  std::span<const SoundClip> clips_;
+  bool asleep_ = false;     // this thread holds the device's lock, so its thread waits
+  uint64_t busyUntil_ = 0;  // performance counter when the effects started last are over
   bool muted_ = false;
   std::array<Mix_Chunk*, 32> chunks_{};
 };

@@ -35,6 +35,10 @@ class SdlGamepads {
   // The seat (0 or 1) of the pad with this SDL instance id, or -1.
   int SeatOf(SDL_JoystickID pad) const { return seats_.SeatOf(pad); }
 
+  bool Started() const { return started_; }
+  // True while SDL knows of a pad, which then needs reading at every tick.
+  bool AnyPlugged() const { return started_ && SDL_NumJoysticks() > 0; }
+
   // Closes every pad and the subsystem; must come before SDL_Quit.
   void Close();
 

@@ -1,6 +1,6 @@
 // The platform on a real screen. Windows draw from their images into software window surfaces, so
-// the game needs no GPU and runs the same under a virtual X server; the 100 ms tick comes from an
-// SDL timer thread as a user event.
+// the game needs no GPU and runs the same under a virtual X server; the 100 ms tick is kept by the
+// event loop itself, which sleeps until it falls due or the window system has something.
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
@@ -23,18 +23,25 @@
 #include "platform/sdl/sdl_timer.h"
 #include "platform/sdl/sdl_wm_hints.h"
 #include "platform/splitmix.h"
+#include "platform/tick_schedule.h"
 
 namespace kurpo {
 
 namespace {
 
+// Without a pad plugged in, a second between looks for one.
+constexpr int64_t kTicksBetweenPadLooks = 10;
+
 class SdlPlatform final : public Platform {
  public:
   SdlPlatform() {
-    tickEvent_ = SDL_RegisterEvents(1);
     SDL_AddEventWatch(&SdlPlatform::WatchForClose, this);
     SDL_StopTextInput();
-    audio_.Open();
+    // The sound device's comings and goings mean nothing to the game.
+    SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+    SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
+    // Last, so that nothing else starts SDL's parts while the sound starts its own.
+    audio_.OpenInBackground();
   }
 
   ~SdlPlatform() override { Shutdown(); }
@@ -63,7 +70,8 @@ class SdlPlatform final : public Platform {
     }
     if (!style.borderless) OfferMoveAndCloseOnly(window.sdl);
     if (style.iconXpm != nullptr) SetIcon(window.sdl, style.iconXpm);
-    if (id == WindowId::Game) StartTimer();
+    if (displayFd_ < 0) displayFd_ = DisplayConnection(window.sdl);
+    if (id == WindowId::Game) StartTicks();
   }
 
   void ShowWindow(WindowId id) override {
@@ -88,7 +96,7 @@ class SdlPlatform final : public Platform {
 
   void DestroyWindow(WindowId id) override {
     Window& window = slot(id);
-    if (id == WindowId::Game) StopTimer();
+    if (id == WindowId::Game) ticking_ = false;
     if (window.sdl != nullptr) {
       // What the window system still holds for the window, a close request above all, is taken
       // in while the window can be named: afterwards SDL drops it unseen.
@@ -117,24 +125,24 @@ class SdlPlatform final : public Platform {
 
   Event WaitEvent() override {
     Event event;
-    if (PadKeyDown(event)) return event;
-    SDL_Event raw;
-    for (;;) {
-      if (SDL_WaitEvent(&raw) == 0) {
-        std::fprintf(stderr, "kurpo: the window system stopped: %s\n", SDL_GetError());
-        EndProgram(1);
-      }
-      if (Translate(raw, event)) return event;
-    }
+    while (!PollEvent(event))
+      Wait();
+    return event;
   }
 
+  // A due tick counts as pending, as a timer's event in the queue would.
   bool PollEvent(Event& event) override {
     if (PadKeyDown(event)) return true;
     SDL_Event raw;
     while (SDL_PollEvent(&raw) != 0) {
       if (Translate(raw, event)) return true;
     }
-    return false;
+    return TakeTick(event);
+  }
+
+  void WantTicks(bool wanted) override {
+    if (wanted && !ticksWanted_) schedule_.SkipPast(clock_.Now());
+    ticksWanted_ = wanted;
   }
 
   bool CloseRequested() override {
@@ -299,13 +307,6 @@ class SdlPlatform final : public Platform {
   // Turns one SDL event into one of the game's, or into nothing; keeps the held keys and the
   // windows' pictures up to date on the way.
   bool Translate(const SDL_Event& raw, Event& event) {
-    if (raw.type == tickEvent_) {
-      timer_.Taken();
-      // The pads are read when the tick comes, so its poll of held keys sees them as they are.
-      pads_.Update(PadTarget());
-      event = Event{EventType::Timer, WindowId::Game, 0, 0, 0};
-      return true;
-    }
     if (raw.type >= SDL_CONTROLLERAXISMOTION && raw.type <= SDL_CONTROLLERDEVICEREMAPPED) {
       const PadScreen screen = PadTarget();
       return PadEvent(pads_.Handle(raw, screen), screen, event);
@@ -370,14 +371,46 @@ class SdlPlatform final : public Platform {
     }
   }
 
-  void StartTimer() {
-    if (!timer_.Start(tickEvent_)) {
-      std::fprintf(stderr, "kurpo: cannot start the game's timer: %s\n", SDL_GetError());
-      EndProgram(1);
-    }
+  // The game window's tick runs from its creation, on an absolute schedule.
+  void StartTicks() {
+    clock_.Start();
+    schedule_ = TickSchedule{};
+    ticking_ = true;
   }
 
-  void StopTimer() { timer_.Stop(); }
+  // The tick, once due. The pads are read on it, so that the game's poll of held keys sees them
+  // as they are; the game hears the tick itself only while it has a use for it.
+  bool TakeTick(Event& event) {
+    if (!ticking_ || schedule_.Until(clock_.Now()) > 0) return false;
+    schedule_.Take(clock_.Now());
+    pads_.Update(PadTarget());
+    if (!ticksWanted_) return PadKeyDown(event);
+    event = Event{EventType::Timer, WindowId::Game, 0, 0, 0};
+    return true;
+  }
+
+  // Sleeps until the window system has something for the program, or the tick or the sound needs
+  // it. Without a use for ticks only plugged pads are read on the schedule, and a pad plugged in
+  // meanwhile is looked for now and then; a silent sound device is put to sleep first.
+  void Wait() {
+    int64_t wait = -1;  // no limit
+    if (ticking_) {
+      const int64_t now = clock_.Now();
+      if (ticksWanted_ || pads_.AnyPlugged()) {
+        wait = schedule_.Until(now);
+      } else if (pads_.Started()) {
+        wait = schedule_.Until(now, kTicksBetweenPadLooks);
+      }
+    }
+    const int64_t sound = audio_.Settle();
+    if (sound >= 0 && (wait < 0 || sound < wait)) wait = sound;
+    if (displayFd_ >= 0) {
+      WaitForDisplay(displayFd_, wait);
+      return;
+    }
+    // No display connection to wait on: SDL's own wait, leaving what came in the queue.
+    SDL_WaitEventTimeout(nullptr, wait < 0 ? -1 : int((wait + 999) / 1000));
+  }
 
   // Sees every event as it joins the queue, so that a close request is remembered even when its
   // window goes before the request is taken from the queue.
@@ -391,7 +424,7 @@ class SdlPlatform final : public Platform {
   void Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
-    StopTimer();
+    ticking_ = false;
     SDL_DelEventWatch(&SdlPlatform::WatchForClose, this);
     for (size_t i = 0; i < windows_.size(); ++i)
       DestroyWindow(WindowId(i));
@@ -405,8 +438,11 @@ class SdlPlatform final : public Platform {
   SplitMix64 generator_;
   std::array<bool, SDL_NUM_SCANCODES> held_{};
   SdlGamepads pads_;
-  Uint32 tickEvent_ = 0;
-  SdlTickTimer timer_;
+  SdlTickClock clock_;
+  TickSchedule schedule_;
+  bool ticking_ = false;     // the game window exists
+  bool ticksWanted_ = true;  // the game has a use for them
+  int displayFd_ = -1;       // the X connection, where there is one
   std::atomic<bool> closeRequested_{false};
   bool shutDown_ = false;
 };
@@ -418,7 +454,7 @@ std::unique_ptr<Platform> CreateSdlPlatform() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // The click that activates a window also reaches it, so one click on a menu line chooses it.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "kurpo: cannot start SDL: %s\n", SDL_GetError());
     return nullptr;
   }

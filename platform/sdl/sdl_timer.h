@@ -1,39 +1,29 @@
-// The game window's 100 ms tick, on SDL's timer thread: it posts one SDL event per tick and needs
-// no window, so it can be measured on its own.
+// The game window's 100 ms tick, kept by the main thread itself: it waits for the window system
+// only until the next tick falls due, so no other thread wakes to post the tick. Needs no window,
+// so it can be measured on its own.
 #pragma once
 
-#include <SDL.h>
-
-#include <atomic>
 #include <cstdint>
+
+struct SDL_Window;
 
 namespace kurpo {
 
-class SdlTickTimer {
+// Microseconds since Start, from SDL's performance counter.
+class SdlTickClock {
  public:
-  static constexpr uint64_t kTickMicroseconds = 100'000;
-
-  SdlTickTimer() = default;
-  ~SdlTickTimer() { Stop(); }
-  SdlTickTimer(const SdlTickTimer&) = delete;
-  SdlTickTimer& operator=(const SdlTickTimer&) = delete;
-
-  // Starts the schedule now, posting events of this type; false when SDL gives no timer.
-  bool Start(Uint32 eventType);
-  void Stop();
-  // The tick's event has left the queue: the next tick due may post another.
-  void Taken() { pending_.store(false); }
+  void Start();
+  int64_t Now() const;
 
  private:
-  static Uint32 OnTimer(Uint32 interval, void* self);
-  Uint32 Fired();
-  uint64_t MicrosecondsSinceStart() const;
-
-  Uint32 eventType_ = 0;
-  SDL_TimerID timer_ = 0;
-  std::atomic<bool> pending_{false};
-  uint64_t start_ = 0;     // performance counter when the schedule started
-  uint64_t nextTick_ = 1;  // the timer thread's own: the number of the next tick due
+  uint64_t start_ = 0;
 };
+
+// The X connection SDL reads this window's events from, or -1 where there is none.
+int DisplayConnection(SDL_Window* window);
+
+// Blocks until the display connection `fd` has something to read, a signal comes or the time is
+// up; without a connection (fd < 0) it only sleeps. A negative time waits with no limit.
+void WaitForDisplay(int fd, int64_t microseconds);
 
 }  // namespace kurpo

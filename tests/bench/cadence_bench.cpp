@@ -1,11 +1,12 @@
-// The SDL platform's 100 ms tick, without a window: when each of 100 ticks arrives against the
-// absolute schedule of start + n x 100 ms.
+// The SDL platform's 100 ms tick, without a window: when each of 100 ticks is taken against the
+// absolute schedule of start + n x 100 ms, waiting as the platform's event loop waits.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 
 #include "platform/sdl/sdl_timer.h"
+#include "platform/tick_schedule.h"
 
 namespace kurpo::bench {
 namespace {
@@ -18,34 +19,28 @@ double MillisecondsSince(uint64_t start) {
 }
 
 void BM_TickCadence(benchmark::State& state) {
-  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
-    state.SkipWithError(SDL_GetError());
-    return;
-  }
-  const Uint32 tickEvent = SDL_RegisterEvents(1);
   double meanInterval = 0;
   double worstLateness = 0;
   for (auto _ : state) {
-    SdlTickTimer timer;
+    SdlTickClock clock;
+    TickSchedule schedule;
     const uint64_t start = SDL_GetPerformanceCounter();
-    if (!timer.Start(tickEvent)) {
-      state.SkipWithError(SDL_GetError());
-      break;
-    }
+    clock.Start();
     double last = 0;
     for (int tick = 1; tick <= kTicks;) {
-      SDL_Event event;
-      if (SDL_WaitEvent(&event) == 0 || event.type != tickEvent) continue;
-      timer.Taken();
+      const int64_t wait = schedule.Until(clock.Now());
+      if (wait > 0) {
+        WaitForDisplay(-1, wait);
+        continue;
+      }
+      schedule.Take(clock.Now());
       last = MillisecondsSince(start);
-      const double due = tick * double(SdlTickTimer::kTickMicroseconds) / 1000.0;
+      const double due = tick * double(TickSchedule::kTickMicroseconds) / 1000.0;
       worstLateness = std::max(worstLateness, last - due);
       ++tick;
     }
-    timer.Stop();
     meanInterval = last / kTicks;
   }
-  SDL_Quit();
   state.counters["mean_interval_ms"] = meanInterval;
   state.counters["max_lateness_ms"] = worstLateness;
 }
