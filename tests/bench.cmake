@@ -8,7 +8,8 @@ add_executable(kurpo-bench
   ${CMAKE_CURRENT_SOURCE_DIR}/bench/cadence_bench.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/bench/allocation_counter.cpp)
 target_compile_options(kurpo-bench PRIVATE ${KURPO_WARNINGS})
-target_link_libraries(kurpo-bench PRIVATE kurpo_game benchmark::benchmark)
+target_link_libraries(kurpo-bench PRIVATE kurpo_game kurpo_platform_headless kurpo_platform_sdl
+                                          SDL2::SDL2 benchmark::benchmark)
 # The counter replaces the global operator new; GCC takes the free() in the matching operator
 # delete for a mismatch once both are inlined.
 target_compile_options(kurpo-bench PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-mismatched-new-delete>)
@@ -16,4 +17,4 @@ target_compile_options(kurpo-bench PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-mismatc
 # One fullscreen present in memory, by screen size: ./tests/kurpo_fullscreen_bench
 add_executable(kurpo_fullscreen_bench ${CMAKE_CURRENT_SOURCE_DIR}/bench/fullscreen_bench.cpp)
 target_compile_options(kurpo_fullscreen_bench PRIVATE ${KURPO_WARNINGS})
-target_link_libraries(kurpo_fullscreen_bench PRIVATE kurpo_game benchmark::benchmark)
+target_link_libraries(kurpo_fullscreen_bench PRIVATE kurpo_platform_sdl SDL2::SDL2 benchmark::benchmark)

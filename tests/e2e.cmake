@@ -26,7 +26,7 @@ if(X11_FOUND)
   # Virtual gamepads steering the real game: the menu and both players.
   add_executable(kurpo_with_pads ${CMAKE_CURRENT_SOURCE_DIR}/e2e/game_with_pads.cpp)
   target_compile_options(kurpo_with_pads PRIVATE ${KURPO_WARNINGS})
-  target_link_libraries(kurpo_with_pads PRIVATE kurpo_game)
+  target_link_libraries(kurpo_with_pads PRIVATE kurpo_game kurpo_platform_sdl SDL2::SDL2)
   add_test(NAME e2e_gamepads
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/gamepads.sh $<TARGET_FILE:kurpo_with_pads>)
   set_tests_properties(e2e_gamepads PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)
