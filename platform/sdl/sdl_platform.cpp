@@ -19,6 +19,7 @@
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_fullscreen.h"
 #include "platform/sdl/sdl_gamepad.h"
+#include "platform/sdl/sdl_key_repeats.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_timer.h"
 #include "platform/sdl/sdl_wm_hints.h"
@@ -71,7 +72,10 @@ class SdlPlatform final : public Platform {
     if (!style.borderless) OfferMoveAndCloseOnly(window.sdl);
     if (style.iconXpm != nullptr) SetIcon(window.sdl, style.iconXpm);
     if (displayFd_ < 0) displayFd_ = DisplayConnection(window.sdl);
-    if (id == WindowId::Game) StartTicks();
+    if (id == WindowId::Game) {
+      StartTicks();
+      repeats_.Watch(window.sdl);
+    }
   }
 
   void ShowWindow(WindowId id) override {
@@ -96,7 +100,10 @@ class SdlPlatform final : public Platform {
 
   void DestroyWindow(WindowId id) override {
     Window& window = slot(id);
-    if (id == WindowId::Game) ticking_ = false;
+    if (id == WindowId::Game) {
+      ticking_ = false;
+      repeats_.Forget();
+    }
     if (window.sdl != nullptr) {
       // What the window system still holds for the window, a close request above all, is taken
       // in while the window can be named: afterwards SDL drops it unseen.
@@ -358,11 +365,15 @@ class SdlPlatform final : public Platform {
             // as up until it is pressed again, so none sticks after switching windows.
             held_.fill(false);
             pads_.ReleaseAll();
+            repeats_.ReleaseAll();
             return false;
           default:
             return false;
         }
       }
+      case SDL_SYSWMEVENT:
+        repeats_.Saw(raw);
+        return false;
       case SDL_QUIT:
         event = Event{EventType::Close, WindowId::Game, 0, 0, 0};
         return true;
@@ -406,6 +417,7 @@ class SdlPlatform final : public Platform {
     if (sound >= 0 && (wait < 0 || sound < wait)) wait = sound;
     if (displayFd_ >= 0) {
       WaitForDisplay(displayFd_, wait);
+      repeats_.Drop();
       return;
     }
     // No display connection to wait on: SDL's own wait, leaving what came in the queue.
@@ -438,6 +450,7 @@ class SdlPlatform final : public Platform {
   SplitMix64 generator_;
   std::array<bool, SDL_NUM_SCANCODES> held_{};
   SdlGamepads pads_;
+  SdlKeyRepeats repeats_;
   SdlTickClock clock_;
   TickSchedule schedule_;
   bool ticking_ = false;     // the game window exists
