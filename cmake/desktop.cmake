@@ -9,6 +9,7 @@ kurpo_layer(kurpo_platform_sdl STATIC
   platform/sdl/sdl_display.cpp
   platform/sdl/sdl_fullscreen.cpp
   platform/sdl/sdl_gamepad.cpp
+  platform/sdl/sdl_key_repeats.cpp
   platform/sdl/sdl_keys.cpp
   platform/sdl/sdl_platform.cpp
   platform/sdl/sdl_timer.cpp
