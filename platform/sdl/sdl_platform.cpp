@@ -336,7 +336,7 @@ class SdlPlatform final : public Platform {
         held_[raw.key.keysym.scancode] = true;
         const int keyCode = VirtualKey(raw.key.keysym);
         if (keyCode == 0) return false;
-        event = Event{EventType::KeyDown, *window, keyCode, 0, 0};
+        event = Event{EventType::KeyDown, *window, keyCode, 0, 0, raw.key.repeat != 0};
         return true;
       }
       case SDL_KEYUP:
@@ -366,7 +366,9 @@ class SdlPlatform final : public Platform {
             held_.fill(false);
             pads_.ReleaseAll();
             repeats_.ReleaseAll();
-            return false;
+            return Away(*window, event);
+          case SDL_WINDOWEVENT_MINIMIZED:
+            return Away(*window, event);
           default:
             return false;
         }
@@ -380,6 +382,14 @@ class SdlPlatform final : public Platform {
       default:
         return false;
     }
+  }
+
+  // A window on the screen that the player turned from. A window the game hid itself is not
+  // one: hiding it is how the menu takes over.
+  bool Away(WindowId id, Event& event) const {
+    if (!slot(id).shown) return false;
+    event = Event{EventType::Away, id, 0, 0, 0};
+    return true;
   }
 
   // The game window's tick runs from its creation, on an absolute schedule.
