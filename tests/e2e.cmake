@@ -45,3 +45,9 @@ endif()
 add_test(NAME e2e_sound COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/sound.sh $<TARGET_FILE:kurpo>)
 # 77: Xvfb, xdotool, sox or ImageMagick is not installed.
 set_tests_properties(e2e_sound PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)
+
+# The pause under a window manager: away means paused, the sign, Space held down, Esc and Esc.
+add_test(NAME e2e_pause COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/pause.sh $<TARGET_FILE:kurpo>)
+# 77: Xvfb, xdotool, ImageMagick, x11-utils, xev or openbox is not installed.
+set_tests_properties(e2e_pause PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE
+                                          ENVIRONMENT SDL_AUDIODRIVER=dummy)

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The pause as a player meets it, in the real game under a real window manager (openbox): another
+# window activated over the game, the game minimised and restored, each pausing it with the sign
+# shown and keeping it paused until Space; Space held down for two seconds, three times; Esc, then
+# Esc again back to the menu, where Esc does nothing.
+#
+# Usage: pause.sh KURPO
+set -uo pipefail
+
+readonly KURPO=$1
+
+source "$(dirname "$0")/harness.sh"
+need_tools Xvfb xdotool import convert compare xwininfo xev openbox
+
+start_xvfb 1024 768
+echo "# virtual screen $DISPLAY, 1024x768, under openbox"
+openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+WM_PID=$!
+
+# until_true SECONDS COMMAND...: runs the command until it succeeds, for that long at the most.
+until_true() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -ge "$deadline" ] && return 1
+    sleep 0.05
+  done
+}
+managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+until_true 10 managed || { echo "FAIL - openbox does not manage the screen"; exit 1; }
+
+shoot() { import -window "$GAME" "$WORK/$1.png" 2>/dev/null; }
+# frozen: two shots of the game window half a second apart are the same picture.
+frozen() { shoot a && sleep 0.5 && shoot b && same_image "$WORK/a.png" "$WORK/b.png"; }
+# playing: two shots a few ticks apart differ (the sea's foam never stands still in play).
+playing() { shoot a && sleep 0.3 && shoot b && differ "$WORK/a.png" "$WORK/b.png"; }
+# The sign's frame runs down the whole left edge of its panel, 224 yellow pixels at x = 40.
+sign_shown() { shoot s && [ "$(pixels_of "$WORK/s.png" FFFF00 1x224+40+38)" = 224 ]; }
+no_sign() { shoot s && [ "$(pixels_of "$WORK/s.png" FFFF00 1x224+40+38)" -lt 100 ]; }
+# After one Esc a red band at the panel's foot says that Esc again leaves.
+leave_band() { shoot s && [ "$(pixels_of "$WORK/s.png" C00000 10x4+45+232)" = 40 ]; }
+paused() { until_true 5 frozen && sign_shown; }
+running() { until_true 5 playing && no_sign; }
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+"$KURPO" >"$WORK/stdout" 2>"$WORK/stderr" &
+GAME_PID=$!
+if ! MENU=$(find_window 255 239 15); then
+  cat "$WORK/stderr"
+  echo "FAIL - the title menu does not open"
+  exit 1
+fi
+until_true 5 focused "$MENU"
+xdotool key Return
+if ! GAME=$(find_window 400 300 15 Kurpo); then
+  cat "$WORK/stderr"
+  echo "FAIL - no game window after Enter"
+  exit 1
+fi
+check "a game runs, with no sign" running
+
+echo "# another window over the game, then the game minimised and restored"
+xev -geometry 200x150+0+0 >/dev/null 2>&1 &
+OTHER_PID=$!
+OTHER=""
+until_true 10 bash -c "xdotool search --onlyvisible --name '^Event Tester\$' >/dev/null" &&
+  OTHER=$(xdotool search --onlyvisible --name '^Event Tester$' | head -n1)
+if [ -n "$OTHER" ]; then
+  xdotool windowactivate --sync "$OTHER"
+  check "another window activated over the game pauses it, with the sign" paused
+  xdotool windowactivate --sync "$GAME"
+  check "the game window back in front stays paused" paused
+else
+  fail "another program's window opens"
+fi
+xdotool windowminimize --sync "$GAME"
+sleep 0.5
+xdotool windowactivate --sync "$GAME" 2>/dev/null || xdotool windowmap --sync "$GAME"
+until_true 5 focused "$GAME"
+check "minimised and restored, it is still paused, with the sign" paused
+sleep 1
+check "and a second later still" paused
+xdotool key space
+check "Space resumes it and the sign goes" running
+xdotool key space
+check "Space pauses it again" paused
+xdotool key space
+check "and resumes it" running
+xdotool windowminimize --sync "$GAME"
+sleep 0.5
+xdotool windowactivate --sync "$GAME" 2>/dev/null || xdotool windowmap --sync "$GAME"
+until_true 5 focused "$GAME"
+check "minimised while playing and restored: paused, with the sign" paused
+xdotool key space
+check "Space resumes it" running
+
+echo "# Space held down for two seconds, three times"
+for hold in 1 2 3; do
+  xdotool keydown space
+  sleep 2
+  xdotool keyup space
+  if [ $((hold % 2)) = 1 ]; then
+    check "Space held 2 s (time $hold) pauses once, and it stays paused" paused
+  else
+    check "Space held 2 s (time $hold) resumes once, and it stays running" running
+  fi
+done
+
+echo "# Esc, then Esc again"
+xdotool key Escape
+check "Esc pauses, with the sign" paused
+check "which now says that Esc again leaves" leave_band
+xdotool key Escape
+check "Esc again goes back to the title menu" bash -c "MENU=\$(xdotool search --onlyvisible --pid $GAME_PID | head -n1) &&
+  xwininfo -id \"\$MENU\" | grep -q 'Width: 255'"
+MENU=$(find_window 255 239 5)
+until_true 5 focused "$MENU"
+check "the game window is hidden while the menu waits" \
+  bash -c "[ \$(xdotool search --onlyvisible --pid $GAME_PID | wc -l) = 1 ]"
+check "the menu opens with line 1 red" expect_menu "$MENU" "red white white" 3
+xdotool key Escape
+sleep 0.5
+check "Esc in the menu does nothing" expect_menu "$MENU" "red white white" 3
+xdotool key Down Down Return
+wait_exit 10
+check "EXIT then ends the program with status 0 (status $EXIT_STATUS)" test "$EXIT_STATUS" = 0
+check "the game wrote nothing to stderr" test ! -s "$WORK/stderr"
+
+if [ "$FAILURES" -gt 0 ]; then
+  echo "$FAILURES check(s) failed"
+  exit 1
+fi
+echo "all checks passed"
