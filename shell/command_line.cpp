@@ -45,7 +45,10 @@ bool PrintHelp(std::FILE* out) {
   std::fprintf(
       out,
       "  gamepad                   D-pad or left stick to swim, A to blow, Start to pause;\n"
-      "                            the first pad plays as player 1, the second as player 2\n");
+      "                            the first pad plays as player 1, the second as player 2\n"
+      "\n"
+      "A game pauses by itself when its window loses the focus or is minimised, and stays paused\n"
+      "until Space (or Start). Space held down pauses or resumes once.\n");
   return std::fflush(out) == 0 && std::ferror(out) == 0;
 }
 
