@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "tests/sdl_key_event.h"
+
 namespace kurpo {
 namespace {
 
@@ -13,15 +15,7 @@ uint32_t* Row(SDL_Surface* surface, int y) {
                                      ptrdiff_t(y) * surface->pitch);
 }
 
-SDL_KeyboardEvent Key(SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
-  SDL_KeyboardEvent key;
-  SDL_zero(key);
-  key.type = SDL_KEYDOWN;
-  key.keysym.sym = sym;
-  key.keysym.mod = mod;
-  key.repeat = repeat;
-  return key;
-}
+using testing::Key;
 
 TEST(Fullscreen, F11AndAltEnterBelongToTheWindow) {
   struct Case {

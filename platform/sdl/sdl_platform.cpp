@@ -21,6 +21,7 @@
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_key_repeats.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_scale.h"
 #include "platform/sdl/sdl_timer.h"
 #include "platform/sdl/sdl_wm_hints.h"
 #include "platform/splitmix.h"
@@ -55,8 +56,14 @@ class SdlPlatform final : public Platform {
     Window& window = slot(id);
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (style.borderless) flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+    // The game window sets the scale that both windows share: the largest whole number by which it
+    // fits on its screen, within two thirds of it.
+    if (id == WindowId::Game) {
+      gameSize_ = SDL_Point{style.width, style.height};
+      scale_ = LargestScale(0);
+    }
     window.sdl = SDL_CreateWindow(style.caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  style.width, style.height, flags);
+                                  style.width * scale_, style.height * scale_, flags);
     if (window.sdl == nullptr) {
       std::fprintf(stderr, "kurpo: cannot create a window: %s\n", SDL_GetError());
       EndProgram(1);
@@ -257,10 +264,36 @@ class SdlPlatform final : public Platform {
   // sees neither key, and its tick and pause go on as they were.
   void ToggleFullscreen(Window& window) {
     const bool on = !window.fullscreen;
-    if (!SetFullscreen(window.sdl, on, window.image.width, window.image.height)) return;
+    if (!SetFullscreen(window.sdl, on, window.image.width * scale_, window.image.height * scale_))
+      return;
     window.fullscreen = on;
     UpdatePointer();
     Present(window);
+  }
+
+  // The largest scale at which the game window fits within two thirds of this screen.
+  int LargestScale(int display) const {
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(display, &screen) != 0) return 1;
+    return FittingScale(screen.w, screen.h, gameSize_.x, gameSize_.y);
+  }
+
+  // Ctrl+= and Ctrl+-: both windows one step larger or smaller, between 1 and the largest scale
+  // that fits the screen, each staying centred on it. A fullscreen game already fills its screen:
+  // there the keys do nothing, and the window comes back at the size it left.
+  void StepScale(WindowId from, int step) {
+    if (slot(WindowId::Game).fullscreen) return;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(slot(from).sdl));
+    const int scale = std::clamp(scale_ + step, 1, std::max(scale_, LargestScale(display)));
+    if (scale == scale_) return;
+    scale_ = scale;
+    for (Window& window : windows_) {
+      if (window.sdl == nullptr) continue;
+      SDL_SetWindowSize(window.sdl, window.image.width * scale_, window.image.height * scale_);
+      SDL_SetWindowPosition(window.sdl, int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
+                            int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)));
+      if (window.shown) Present(window);
+    }
   }
 
   // The pointer has nothing to do over a fullscreen game; the menu needs it for its clicks.
@@ -327,6 +360,13 @@ class SdlPlatform final : public Platform {
           if (raw.key.repeat == 0) audio_.ToggleMute();
           return false;
         }
+        // The scale keys work in both windows, which share one scale; the game never sees them.
+        const ScaleKey scaleKey = ClassifyScaleKey(raw.key);
+        if (scaleKey != ScaleKey::None) {
+          if (scaleKey != ScaleKey::Swallow)
+            StepScale(*window, scaleKey == ScaleKey::Larger ? 1 : -1);
+          return false;
+        }
         // The menu has no fullscreen; there the keys do nothing, so that Alt+Enter does not
         // choose a line as Enter would.
         const WindowKey key = ClassifyWindowKey(raw.key);
@@ -345,7 +385,14 @@ class SdlPlatform final : public Platform {
       case SDL_MOUSEBUTTONDOWN: {
         const std::optional<WindowId> window = FromSdl(raw.button.windowID);
         if (!window || raw.button.button != SDL_BUTTON_LEFT) return false;
-        event = Event{EventType::Click, *window, 0, raw.button.x, raw.button.y};
+        // A click lands on the pixel of the image under it, whatever the window's scale.
+        const Window& clicked = slot(*window);
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(clicked.sdl, &w, &h);
+        const SDL_Point at =
+            ImagePoint(raw.button.x, raw.button.y, w, h, clicked.image.width, clicked.image.height);
+        event = Event{EventType::Click, *window, 0, at.x, at.y};
         return true;
       }
       case SDL_WINDOWEVENT: {
@@ -456,6 +503,8 @@ class SdlPlatform final : public Platform {
   }
 
   std::array<Window, 2> windows_;
+  SDL_Point gameSize_{0, 0};  // the game window's client area at scale 1
+  int scale_ = 1;             // both windows show their images at this whole-number scale
   SdlAudio audio_;
   SplitMix64 generator_;
   std::array<bool, SDL_NUM_SCANCODES> held_{};
