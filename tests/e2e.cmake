@@ -51,3 +51,8 @@ add_test(NAME e2e_pause COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/pause.sh $<
 # 77: Xvfb, xdotool, ImageMagick, x11-utils, xev or openbox is not installed.
 set_tests_properties(e2e_pause PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE
                                           ENVIRONMENT SDL_AUDIODRIVER=dummy)
+
+# Both windows at the largest whole-number scale of a 2560 x 1440 screen, and the scale keys.
+add_test(NAME e2e_scale COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scale.sh $<TARGET_FILE:kurpo>)
+# 77: Xvfb, xdotool, ImageMagick, x11-utils or openbox is not installed.
+set_tests_properties(e2e_scale PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)

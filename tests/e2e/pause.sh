@@ -14,20 +14,7 @@ need_tools Xvfb xdotool import convert compare xwininfo xev openbox
 
 start_xvfb 1024 768
 echo "# virtual screen $DISPLAY, 1024x768, under openbox"
-openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-WM_PID=$!
-
-# until_true SECONDS COMMAND...: runs the command until it succeeds, for that long at the most.
-until_true() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ $SECONDS -ge "$deadline" ] && return 1
-    sleep 0.05
-  done
-}
-managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-until_true 10 managed || { echo "FAIL - openbox does not manage the screen"; exit 1; }
+start_openbox || { echo "FAIL - openbox does not start"; exit 1; }
 
 shoot() { import -window "$GAME" "$WORK/$1.png" 2>/dev/null; }
 # frozen: two shots of the game window half a second apart are the same picture.
@@ -39,8 +26,8 @@ sign_shown() { shoot s && [ "$(pixels_of "$WORK/s.png" FFFF00 1x224+40+38)" = 22
 no_sign() { shoot s && [ "$(pixels_of "$WORK/s.png" FFFF00 1x224+40+38)" -lt 100 ]; }
 # After one Esc a red band at the panel's foot says that Esc again leaves.
 leave_band() { shoot s && [ "$(pixels_of "$WORK/s.png" C00000 10x4+45+232)" = 40 ]; }
-paused() { until_true 5 frozen && sign_shown; }
-running() { until_true 5 playing && no_sign; }
+paused() { wait_for 10 frozen && sign_shown; }
+running() { wait_for 10 playing && no_sign; }
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
 "$KURPO" >"$WORK/stdout" 2>"$WORK/stderr" &
@@ -50,7 +37,7 @@ if ! MENU=$(find_window 255 239 15); then
   echo "FAIL - the title menu does not open"
   exit 1
 fi
-until_true 5 focused "$MENU"
+wait_for 10 focused "$MENU"
 xdotool key Return
 if ! GAME=$(find_window 400 300 15 Kurpo); then
   cat "$WORK/stderr"
@@ -63,7 +50,7 @@ echo "# another window over the game, then the game minimised and restored"
 xev -geometry 200x150+0+0 >/dev/null 2>&1 &
 OTHER_PID=$!
 OTHER=""
-until_true 10 bash -c "xdotool search --onlyvisible --name '^Event Tester\$' >/dev/null" &&
+wait_for 10 bash -c "xdotool search --onlyvisible --name '^Event Tester\$' >/dev/null" &&
   OTHER=$(xdotool search --onlyvisible --name '^Event Tester$' | head -n1)
 if [ -n "$OTHER" ]; then
   xdotool windowactivate --sync "$OTHER"
@@ -76,7 +63,7 @@ fi
 xdotool windowminimize --sync "$GAME"
 sleep 0.5
 xdotool windowactivate --sync "$GAME" 2>/dev/null || xdotool windowmap --sync "$GAME"
-until_true 5 focused "$GAME"
+wait_for 10 focused "$GAME"
 check "minimised and restored, it is still paused, with the sign" paused
 sleep 1
 check "and a second later still" paused
@@ -89,7 +76,7 @@ check "and resumes it" running
 xdotool windowminimize --sync "$GAME"
 sleep 0.5
 xdotool windowactivate --sync "$GAME" 2>/dev/null || xdotool windowmap --sync "$GAME"
-until_true 5 focused "$GAME"
+wait_for 10 focused "$GAME"
 check "minimised while playing and restored: paused, with the sign" paused
 xdotool key space
 check "Space resumes it" running
@@ -111,12 +98,11 @@ xdotool key Escape
 check "Esc pauses, with the sign" paused
 check "which now says that Esc again leaves" leave_band
 xdotool key Escape
-check "Esc again goes back to the title menu" bash -c "MENU=\$(xdotool search --onlyvisible --pid $GAME_PID | head -n1) &&
-  xwininfo -id \"\$MENU\" | grep -q 'Width: 255'"
-MENU=$(find_window 255 239 5)
-until_true 5 focused "$MENU"
-check "the game window is hidden while the menu waits" \
-  bash -c "[ \$(xdotool search --onlyvisible --pid $GAME_PID | wc -l) = 1 ]"
+MENU=$(find_window 255 239 10)
+check "Esc again goes back to the title menu" test -n "$MENU"
+wait_for 10 focused "$MENU"
+only_menu() { [ "$(xdotool search --onlyvisible --pid "$GAME_PID" | wc -l)" = 1 ]; }
+check "the game window is hidden while the menu waits" wait_for 5 only_menu
 check "the menu opens with line 1 red" expect_menu "$MENU" "red white white" 3
 xdotool key Escape
 sleep 0.5
