@@ -27,6 +27,8 @@ inline constexpr KeyUse kLeave = {"Esc", "pause; Esc again leaves the game for t
 inline constexpr KeyUse kWindowKeys[] = {
     {"F11", "fullscreen and back (or Alt+Enter)", "fullscreen and back"},
     {"M", "sound off and on", "sound off and on"},
+    {"Ctrl+= Ctrl+-", "a larger or smaller window (also Ctrl with the keypad's + and -)",
+     "larger, smaller window"},
 };
 
 }  // namespace kurpo::controls

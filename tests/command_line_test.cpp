@@ -53,7 +53,7 @@ TEST(CommandLineTest, HelpGivesTheUsageAndEveryControl) {
   EXPECT_EQ(printed.err, "");
   EXPECT_EQ(printed.out.rfind("Usage: kurpo [--help | --version]\n", 0), 0u) << printed.out;
   for (const char* key : {"Y G N J", "Z", "keypad 8 4 2 6", "Up arrow", "Space", "Esc", "F11", "M",
-                          "Up, Down and Enter", "Start"}) {
+                          "Ctrl+= Ctrl+-", "Up, Down and Enter", "Start"}) {
     EXPECT_NE(printed.out.find(key), std::string::npos) << key << " is missing from\n"
                                                         << printed.out;
   }
