@@ -17,17 +17,15 @@ echo "# virtual screen $DISPLAY, 1024x768, under openbox"
 start_openbox || { echo "FAIL - openbox does not start"; exit 1; }
 
 shoot() { import -window "$GAME" "$WORK/$1.png" 2>/dev/null; }
-# frozen: two shots of the game window half a second apart are the same picture.
-frozen() { shoot a && sleep 0.5 && shoot b && same_image "$WORK/a.png" "$WORK/b.png"; }
-# playing: two shots a few ticks apart differ (the sea's foam never stands still in play).
-playing() { shoot a && sleep 0.3 && shoot b && differ "$WORK/a.png" "$WORK/b.png"; }
 # The sign's frame runs down the whole left edge of its panel, 224 yellow pixels at x = 40.
 sign_shown() { shoot s && [ "$(pixels_of "$WORK/s.png" FFFF00 1x224+40+38)" = 224 ]; }
 no_sign() { shoot s && [ "$(pixels_of "$WORK/s.png" FFFF00 1x224+40+38)" -lt 100 ]; }
 # After one Esc a red band at the panel's foot says that Esc again leaves.
 leave_band() { shoot s && [ "$(pixels_of "$WORK/s.png" C00000 10x4+45+232)" = 40 ]; }
-paused() { wait_for 10 frozen && sign_shown; }
-running() { wait_for 10 playing && no_sign; }
+# Paused: the frames stop, with the sign over them; in play: they move (the foam never stands
+# still), with no sign.
+paused() { still "$GAME" 10 && sign_shown; }
+in_play() { moving "$GAME" 10 && no_sign; }
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
 "$KURPO" >"$WORK/stdout" 2>"$WORK/stderr" &
@@ -44,7 +42,7 @@ if ! GAME=$(find_window 400 300 15 Kurpo); then
   echo "FAIL - no game window after Enter"
   exit 1
 fi
-check "a game runs, with no sign" running
+check "a game runs, with no sign" in_play
 
 echo "# another window over the game, then the game minimised and restored"
 xev -geometry 200x150+0+0 >/dev/null 2>&1 &
@@ -68,18 +66,18 @@ check "minimised and restored, it is still paused, with the sign" paused
 sleep 1
 check "and a second later still" paused
 xdotool key space
-check "Space resumes it and the sign goes" running
+check "Space resumes it and the sign goes" in_play
 xdotool key space
 check "Space pauses it again" paused
 xdotool key space
-check "and resumes it" running
+check "and resumes it" in_play
 xdotool windowminimize --sync "$GAME"
 sleep 0.5
 xdotool windowactivate --sync "$GAME" 2>/dev/null || xdotool windowmap --sync "$GAME"
 wait_for 10 focused "$GAME"
 check "minimised while playing and restored: paused, with the sign" paused
 xdotool key space
-check "Space resumes it" running
+check "Space resumes it" in_play
 
 echo "# Space held down for two seconds, three times"
 for hold in 1 2 3; do
@@ -89,7 +87,7 @@ for hold in 1 2 3; do
   if [ $((hold % 2)) = 1 ]; then
     check "Space held 2 s (time $hold) pauses once, and it stays paused" paused
   else
-    check "Space held 2 s (time $hold) resumes once, and it stays running" running
+    check "Space held 2 s (time $hold) resumes once, and it stays running" in_play
   fi
 done
 
@@ -110,7 +108,7 @@ check "Esc in the menu does nothing" expect_menu "$MENU" "red white white" 3
 xdotool key Down Down Return
 wait_exit 10
 check "EXIT then ends the program with status 0 (status $EXIT_STATUS)" test "$EXIT_STATUS" = 0
-check "the game wrote nothing to stderr" test ! -s "$WORK/stderr"
+check "the game wrote nothing to stderr" stderr_empty
 
 if [ "$FAILURES" -gt 0 ]; then
   echo "$FAILURES check(s) failed"

@@ -122,7 +122,7 @@ fi
 xdotool key Down Down Return
 wait_exit 10
 check "EXIT ends the program with status 0 (status $EXIT_STATUS)" test "$EXIT_STATUS" = 0
-check "the game wrote nothing to stderr" test ! -s "$WORK/stderr"
+check "the game wrote nothing to stderr" stderr_empty
 
 if [ "$FAILURES" -gt 0 ]; then
   echo "$FAILURES check(s) failed"
