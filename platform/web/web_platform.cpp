@@ -1,0 +1,439 @@
+// The platform in a web page. The C++ side keeps the event queue, the held keys, the pads and the
+// tick's schedule; the page's script (web_page.js, reached through the EM_JS calls below) keeps
+// the canvases, the sound and the page around them. Nothing here throws: exceptions are off in
+// this build.
+#include "platform/web/web_platform.h"
+
+#include <emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "platform/splitmix.h"
+#include "platform/web/web_keys.h"
+#include "platform/web/web_pads.h"
+
+namespace kurpo {
+
+namespace {
+
+using web::KeepFromBrowser;
+using web::VirtualKeyOfCode;
+
+// clang-format off
+EM_JS(void, PageCreateWindow, (int id, const char* caption, int width, int height), {
+  KurpoPage.createWindow(id, UTF8ToString(caption), width, height);
+});
+EM_JS(void, PageShowWindow, (int id, int shown), { KurpoPage.showWindow(id, shown !== 0); });
+EM_JS(void, PagePutImage, (int id, const void* rgba, int width, int height), {
+  KurpoPage.putImage(id, rgba, width, height);
+});
+// Fills out with the seed of ?test&seed=N as written (at most size - 1 characters) and returns 1
+// in a test page, 0 otherwise.
+EM_JS(int, PageTestSeed, (char* out, int size), { return KurpoPage.testSeed(out, size); });
+EM_JS(void, PageFillRandom, (uint32_t* out, int count), { KurpoPage.fillRandom(out, count); });
+EM_ASYNC_JS(void, PageWaitForEvent, (), { await KurpoPage.waitForEvent(); });
+EM_JS(void, PageEventQueued, (), { KurpoPage.eventQueued(); });
+EM_JS(void, PageIdle, (int ticks), { KurpoPage.idle(ticks); });
+EM_JS(void, PageLoadSound, (int n, const int16_t* samples, int count, int rate), {
+  KurpoPage.loadSound(n, samples, count, rate);
+});
+EM_JS(void, PagePlaySounds, (uint32_t set, int voices), { KurpoPage.playSounds(set, voices); });
+EM_JS(void, PageSilenceSounds, (), { KurpoPage.silenceSounds(); });
+EM_JS(void, PageToggleMute, (), { KurpoPage.toggleMute(); });
+EM_JS(void, PageToggleFullscreen, (), { KurpoPage.toggleFullscreen(); });
+EM_JS(void, PageEnd, (int status), { KurpoPage.end(status); });
+EM_ASYNC_JS(void, PageNeverReturn, (), { await new Promise(() => {}); });
+// clang-format on
+
+constexpr double kTickMilliseconds = 100;
+// A browser's timeout may come a little early; that still is the tick.
+constexpr double kTickEarlyMilliseconds = 1;
+
+class EventQueue {
+ public:
+  // A full queue drops the event: a page that has not run for a while needs no flood of keys.
+  bool Push(const Event& event) {
+    if (count_ == events_.size()) return false;
+    events_[(first_ + count_) % events_.size()] = event;
+    ++count_;
+    return true;
+  }
+  bool Take(Event& event) {
+    if (count_ == 0) return false;
+    event = events_[first_];
+    first_ = (first_ + 1) % events_.size();
+    --count_;
+    return true;
+  }
+
+ private:
+  std::array<Event, 64> events_{};
+  size_t first_ = 0;
+  size_t count_ = 0;
+};
+
+class WebPlatform final : public Platform {
+ public:
+  WebPlatform() {
+    std::array<char, 32> seed{};
+    testing_ = PageTestSeed(seed.data(), int(seed.size())) != 0;
+    testSeed_ = ParseSeed(seed.data());
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &OnKeyDown);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &OnKeyUp);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &OnBlur);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &OnFocus);
+    emscripten_set_visibilitychange_callback(this, true, &OnVisibility);
+    emscripten_set_mousedown_callback("#title", this, true, &OnMouseDown);
+    emscripten_set_mousedown_callback("#game", this, true, &OnMouseDown);
+  }
+
+  WebPlatform(const WebPlatform&) = delete;
+  WebPlatform& operator=(const WebPlatform&) = delete;
+
+  void CreateWindow(WindowId id, const WindowStyle& style) override {
+    Window& window = slot(id);
+    window.exists = true;
+    window.shown = false;
+    window.image = Image(style.width, style.height);
+    window.rgba.assign(window.image.pixels.size(), 0xFF000000u);
+    PageCreateWindow(int(id), style.caption, style.width, style.height);
+    PageShowWindow(int(id), 0);
+    if (id == WindowId::Game) StartTimer();
+  }
+
+  void ShowWindow(WindowId id) override {
+    Window& window = slot(id);
+    if (!window.exists) return;
+    window.shown = true;
+    Present(id);
+    PageShowWindow(int(id), 1);
+  }
+
+  void HideWindow(WindowId id) override {
+    slot(id).shown = false;
+    PageShowWindow(int(id), 0);
+  }
+
+  void DestroyWindow(WindowId id) override {
+    Window& window = slot(id);
+    if (id == WindowId::Game) StopTimer();
+    window.exists = false;
+    window.shown = false;
+    PageShowWindow(int(id), 0);
+  }
+
+  bool IsWindowShown(WindowId id) const override { return slot(id).shown; }
+  Image& WindowImage(WindowId id) override { return slot(id).image; }
+  void Repaint(WindowId id) override { Present(id); }
+
+  Event WaitEvent() override {
+    Event event;
+    while (!PollEvent(event)) {
+      // Nothing to do: a test waiting for its ticks to be done hears it now.
+      PageIdle(ticks_);
+      PageWaitForEvent();
+    }
+    return event;
+  }
+
+  bool PollEvent(Event& event) override {
+    if (queue_.Take(event)) {
+      if (event.type == EventType::Timer) TimerTaken();
+      return true;
+    }
+    if (testing_ && ticksOwed_ > 0 && slot(WindowId::Game).exists) {
+      --ticksOwed_;
+      event = Event{EventType::Timer, WindowId::Game, 0, 0, 0};
+      TimerTaken();
+      return true;
+    }
+    return false;
+  }
+
+  // A page is closed by the browser, which asks the program nothing.
+  bool CloseRequested() override { return false; }
+
+  bool KeyHeld(int keyCode) override {
+    const bool key = keyCode >= 0 && keyCode < int(held_.size()) && held_[size_t(keyCode)];
+    return key || pads_.Holds(keyCode);
+  }
+
+  // Events that come meanwhile wait in the queue; the page itself stays alive.
+  void Sleep(int milliseconds) override { emscripten_sleep(unsigned(std::max(0, milliseconds))); }
+
+  [[noreturn]] void EndProgram(int status) override {
+    StopTimer();
+    ended_ = true;
+    PageEnd(status);
+    for (;;)
+      PageNeverReturn();
+  }
+
+  void SeedRandomFromClock() override {
+    if (testing_) {
+      generator_.state = testSeed_;
+      return;
+    }
+    std::array<uint32_t, 2> noise{};
+    PageFillRandom(noise.data(), int(noise.size()));
+    generator_.state = (uint64_t(noise[0]) << 32 | noise[1]) ^ uint64_t(emscripten_get_now() * 1e3);
+  }
+
+  double Random() override { return generator_.NextUnit(); }
+
+  void LoadSounds(std::span<const SoundClip> clips) override {
+    for (size_t n = 0; n < clips.size() && n < 32; ++n) {
+      if (clips[n].samples == nullptr || clips[n].count <= 0) continue;
+      PageLoadSound(int(n), clips[n].samples, clips[n].count, kSoundRate);
+    }
+  }
+  void PlaySounds(SoundSet effects) override { PagePlaySounds(effects, kSoundVoices); }
+  void SilenceSounds() override { PageSilenceSounds(); }
+
+  int Ticks() const { return ticks_; }
+
+  // Asked by the page's script: a test's ticks, run one after another as the timer would.
+  void OweTicks(int count) {
+    if (!testing_ || count <= 0) return;
+    ticksOwed_ += count;
+    PageEventQueued();
+  }
+
+ private:
+  struct Window {
+    bool exists = false;
+    bool shown = false;
+    Image image;
+    // The image as the canvas takes it, bytes R, G, B, A: one buffer for the window's whole life,
+    // which the page sees through one ImageData.
+    std::vector<uint32_t> rgba;
+  };
+
+  Window& slot(WindowId id) { return windows_[size_t(id)]; }
+  const Window& slot(WindowId id) const { return windows_[size_t(id)]; }
+
+  static uint64_t ParseSeed(const char* text) {
+    uint64_t seed = 0;
+    for (const char* c = text; *c >= '0' && *c <= '9'; ++c)
+      seed = seed * 10 + uint64_t(*c - '0');
+    return seed;
+  }
+
+  void Present(WindowId id) {
+    Window& window = slot(id);
+    if (!window.exists || !window.shown) return;
+    const uint32_t* from = window.image.pixels.data();
+    uint32_t* to = window.rgba.data();
+    const size_t count = std::min(window.image.pixels.size(), window.rgba.size());
+    // 0x00RRGGBB to the bytes R, G, B, 255 in memory.
+    for (size_t i = 0; i < count; ++i) {
+      const uint32_t p = from[i];
+      to[i] = 0xFF000000u | (p & 0x0000FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+    }
+    PagePutImage(int(id), to, window.image.width, window.image.height);
+  }
+
+  void Post(const Event& event) {
+    if (ended_) return;
+    if (queue_.Push(event)) PageEventQueued();
+  }
+
+  // Key presses go to the window on the screen, as a focused window gets them.
+  bool FocusedWindow(WindowId& id) const {
+    if (slot(WindowId::Title).shown) {
+      id = WindowId::Title;
+      return true;
+    }
+    if (slot(WindowId::Game).shown) {
+      id = WindowId::Game;
+      return true;
+    }
+    return false;
+  }
+
+  PadScreen PadTarget() const {
+    WindowId id = WindowId::Game;
+    if (!focused_ || !FocusedWindow(id)) return PadScreen::Nowhere;
+    return id == WindowId::Title ? PadScreen::Menu : PadScreen::Game;
+  }
+
+  // The tick is taken: the pads are read now, so its poll of held keys sees them as they are.
+  void TimerTaken() {
+    timerPending_ = false;
+    ++ticks_;
+    const PadScreen screen = PadTarget();
+    pads_.Update(screen, [this, screen](int keyCode) {
+      const WindowId id = screen == PadScreen::Menu ? WindowId::Title : WindowId::Game;
+      queue_.Push(Event{EventType::KeyDown, id, keyCode, 0, 0});
+    });
+  }
+
+  // The tick keeps an absolute schedule: tick n falls due at start + n x 100 ms, so a late tick
+  // does not delay the ones after it; at most one waits in the queue, and ticks missed while the
+  // page was busy or in the background are skipped, never made up in a burst.
+  void StartTimer() {
+    StopTimer();
+    if (testing_) return;
+    timerStart_ = emscripten_get_now();
+    nextTick_ = 1;
+    timerPending_ = false;
+    timer_ = emscripten_set_timeout(&OnTimer, kTickMilliseconds, this);
+  }
+
+  void StopTimer() {
+    if (timer_ != 0) emscripten_clear_timeout(timer_);
+    timer_ = 0;
+  }
+
+  static void OnTimer(void* self) { static_cast<WebPlatform*>(self)->Fired(); }
+
+  void Fired() {
+    timer_ = 0;
+    const double now = emscripten_get_now() - timerStart_;
+    if (now + kTickEarlyMilliseconds >= double(nextTick_) * kTickMilliseconds) {
+      if (!timerPending_) {
+        timerPending_ = true;
+        Post(Event{EventType::Timer, WindowId::Game, 0, 0, 0});
+      }
+      nextTick_ = std::max(nextTick_ + 1, int64_t(now / kTickMilliseconds) + 1);
+    }
+    const double wait = double(nextTick_) * kTickMilliseconds - now;
+    timer_ = emscripten_set_timeout(&OnTimer, std::max(1.0, wait), this);
+  }
+
+  static EM_BOOL OnKeyDown(int /*type*/, const EmscriptenKeyboardEvent* key, void* self) {
+    return static_cast<WebPlatform*>(self)->KeyDown(*key) ? EM_TRUE : EM_FALSE;
+  }
+
+  // Returns whether the browser must not act on the key as well.
+  bool KeyDown(const EmscriptenKeyboardEvent& key) {
+    const std::string_view code = key.code;
+    const bool keep = KeepFromBrowser(code);
+    WindowId id = WindowId::Game;
+    if (!FocusedWindow(id)) return keep;
+    const bool enter = code == "Enter" || code == "NumpadEnter";
+    if (id == WindowId::Game) {
+      // M mutes and unmutes the sound; the game never sees the key.
+      if (code == "KeyM") {
+        if (key.repeat == 0) PageToggleMute();
+        return true;
+      }
+      if (code == "F11" || (enter && key.altKey != 0)) {
+        if (key.repeat == 0) PageToggleFullscreen();
+        return true;
+      }
+    } else if (code == "F11" || (enter && key.altKey != 0)) {
+      // The menu has no fullscreen; there the keys do nothing, rather than Alt+Enter choosing a
+      // line as Enter would.
+      return true;
+    }
+    const int keyCode = VirtualKeyOfCode(code);
+    if (keyCode == 0) return keep;
+    if (keyCode < int(held_.size())) held_[size_t(keyCode)] = true;
+    Post(Event{EventType::KeyDown, id, keyCode, 0, 0});
+    return keep;
+  }
+
+  static EM_BOOL OnKeyUp(int /*type*/, const EmscriptenKeyboardEvent* key, void* self) {
+    auto& platform = *static_cast<WebPlatform*>(self);
+    const int keyCode = VirtualKeyOfCode(key->code);
+    if (keyCode > 0 && keyCode < int(platform.held_.size()))
+      platform.held_[size_t(keyCode)] = false;
+    return KeepFromBrowser(key->code) ? EM_TRUE : EM_FALSE;
+  }
+
+  // Keys released while the page has no focus send nothing here: every key counts as up until it
+  // is pressed again, so none sticks after switching windows or tabs.
+  void LetGo() {
+    held_.fill(false);
+    pads_.ReleaseAll();
+  }
+
+  // Pads, like keys, play only for the page with the focus.
+  static EM_BOOL OnBlur(int /*type*/, const EmscriptenFocusEvent* /*focus*/, void* self) {
+    auto& platform = *static_cast<WebPlatform*>(self);
+    platform.focused_ = false;
+    platform.LetGo();
+    return EM_FALSE;
+  }
+
+  static EM_BOOL OnFocus(int /*type*/, const EmscriptenFocusEvent* /*focus*/, void* self) {
+    static_cast<WebPlatform*>(self)->focused_ = true;
+    return EM_FALSE;
+  }
+
+  static EM_BOOL OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* change,
+                              void* self) {
+    auto& platform = *static_cast<WebPlatform*>(self);
+    if (change->hidden != 0) platform.LetGo();
+    return EM_FALSE;
+  }
+
+  static EM_BOOL OnMouseDown(int /*type*/, const EmscriptenMouseEvent* mouse, void* self) {
+    return static_cast<WebPlatform*>(self)->MouseDown(*mouse) ? EM_TRUE : EM_FALSE;
+  }
+
+  bool MouseDown(const EmscriptenMouseEvent& mouse) {
+    if (mouse.button != 0) return false;
+    WindowId id = WindowId::Game;
+    if (!FocusedWindow(id)) return false;
+    const Window& window = slot(id);
+    double cssWidth = 0;
+    double cssHeight = 0;
+    if (emscripten_get_element_css_size(id == WindowId::Title ? "#title" : "#game", &cssWidth,
+                                        &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS ||
+        cssWidth <= 0 || cssHeight <= 0) {
+      return false;
+    }
+    // The canvas is shown blown up: the click lands on the window pixel under it.
+    const int x = int(std::floor(double(mouse.targetX) * window.image.width / cssWidth));
+    const int y = int(std::floor(double(mouse.targetY) * window.image.height / cssHeight));
+    Post(Event{EventType::Click, id, 0, x, y});
+    return true;
+  }
+
+  std::array<Window, 2> windows_;
+  EventQueue queue_;
+  std::array<bool, 256> held_{};
+  web::WebPads pads_;
+  SplitMix64 generator_;
+  bool testing_ = false;
+  uint64_t testSeed_ = 0;
+  int ticksOwed_ = 0;
+  int ticks_ = 0;
+  bool focused_ = true;
+  bool ended_ = false;
+  long timer_ = 0;
+  double timerStart_ = 0;
+  int64_t nextTick_ = 1;
+  bool timerPending_ = false;
+};
+
+WebPlatform* thePlatform = nullptr;
+
+}  // namespace
+
+std::unique_ptr<Platform> CreateWebPlatform() {
+  auto platform = std::make_unique<WebPlatform>();
+  thePlatform = platform.get();
+  return platform;
+}
+
+}  // namespace kurpo
+
+// The page's script calls this for window.kurpo.tick(n).
+extern "C" EMSCRIPTEN_KEEPALIVE void kurpo_owe_ticks(int count) {
+  if (kurpo::thePlatform != nullptr) kurpo::thePlatform->OweTicks(count);
+}
+
+// window.kurpo.ticks: the ticks taken so far.
+extern "C" EMSCRIPTEN_KEEPALIVE int kurpo_ticks() {
+  return kurpo::thePlatform != nullptr ? kurpo::thePlatform->Ticks() : 0;
+}
