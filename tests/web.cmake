@@ -1,0 +1,28 @@
+# The game's web page in headless Chromium, label "web": the page is built with emscripten into
+# web/ of this build directory, then driven by puppeteer-core (tests/web, npm ci from its lockfile;
+# tools/install-deps.sh does it). The page is the same wasm whatever this build's flags, so a
+# sanitizer build leaves these tests to the plain one.
+if(CMAKE_CXX_FLAGS MATCHES "sanitize")
+  return()
+endif()
+find_program(KURPO_NODE node)
+if(NOT KURPO_NODE)
+  message(STATUS "node not found: the web page's tests are left out")
+  return()
+endif()
+
+set(KURPO_WEB_BUILD ${CMAKE_BINARY_DIR}/web)
+add_test(NAME web_site
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/web/build_site.sh ${CMAKE_SOURCE_DIR}
+                 ${KURPO_WEB_BUILD})
+set_tests_properties(web_site PROPERTIES FIXTURES_SETUP kurpo_web_site LABELS web
+                                         SKIP_RETURN_CODE 77 TIMEOUT 900)
+
+foreach(suite page replays)
+  add_test(NAME web_${suite}
+           COMMAND ${KURPO_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/${suite}.test.mjs)
+  # 77: no chromium on PATH, or puppeteer-core is not installed.
+  set_tests_properties(web_${suite} PROPERTIES
+    FIXTURES_REQUIRED kurpo_web_site LABELS web SKIP_RETURN_CODE 77 TIMEOUT 300
+    ENVIRONMENT "KURPO_SITE=${KURPO_WEB_BUILD}/site;KURPO_TRACE=$<TARGET_FILE:kurpo-trace>;KURPO_REPLAYS=${CMAKE_CURRENT_SOURCE_DIR}/replays")
+endforeach()

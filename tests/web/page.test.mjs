@@ -1,0 +1,378 @@
+// The page as a player meets it: the title menu by keys and by clicks, EXIT and another game,
+// pause, mute, a gamepad, the focus, the keys the page keeps for itself, the size of the canvases,
+// fullscreen, and the page ticking on its own. Frames are checked against kurpo-trace wherever
+// the game's own behaviour shows in them; every test also checks the page showed no error.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { test } from 'node:test';
+
+import * as h from './harness.mjs';
+
+const site = h.useBrowser();
+
+async function testPage(seed, options) {
+  const page = await h.openPage(site.browser, `${site.url}?test&seed=${seed}`, options);
+  await h.installPlayer(page);
+  return page;
+}
+
+async function closeClean(page) {
+  assert.deepEqual(page.errors, []);
+  await page.close();
+}
+
+// The menu's lines, each named by the colour most of its fully inked pixels have.
+const kLines = [[76, 168], [76, 188], [76, 212]];
+async function lineColours(page) {
+  return page.evaluate((lines) => {
+    const canvas = document.getElementById('title');
+    const context = canvas.getContext('2d', { willReadFrequently: true });
+    const named = { 'ff0000': 'red', 'ffffff': 'white', '0000ff': 'blue' };
+    return lines.map(([left, top]) => {
+      const data = context.getImageData(left, top, 109, 17).data;
+      const counts = {};
+      for (let i = 0; i < data.length; i += 4) {
+        const hex = [0, 1, 2].map((k) => data[i + k].toString(16).padStart(2, '0')).join('');
+        if (named[hex]) counts[named[hex]] = (counts[named[hex]] || 0) + 1;
+      }
+      const colours = Object.keys(counts).sort((a, b) => counts[b] - counts[a]);
+      return colours[0] || 'none';
+    });
+  }, kLines);
+}
+
+async function press(page, key) {
+  await page.keyboard.press(key);
+  await page.evaluate(() => window.kurpo.idle());
+}
+
+// kurpo-trace's frames for a game with these keys (tick -> virtual-key codes), by tick.
+function traceHashes(players, seed, keys, last) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kurpo-keys-'));
+  const file = path.join(dir, 'keys');
+  fs.writeFileSync(file, [...keys].map(([t, held]) => `${t} ${held.join(' ')}\n`).join(''));
+  const hashes = [];
+  const args = ['--players', String(players), '--seed', String(seed), '--keys', file];
+  const ticks = Array.from({ length: last + 1 }, (_, t) => t);
+  for (const [, frame] of h.traceFrames(args, ticks)) hashes.push(h.hashRgb(frame.rgb));
+  fs.rmSync(dir, { recursive: true, force: true });
+  return hashes;
+}
+
+const frameHash = (page) => page.evaluate(() => window.testFrameHash());
+
+test('the title menu by keys: Up and Down move the red line round, Enter chooses', async () => {
+  const page = await testPage(1);
+  assert.equal(await page.title(), 'Kurpo');
+  assert.ok(await h.shown(page, 'title'));
+  assert.equal(await page.$eval('#game', (game) => game.hasAttribute('hidden')), true);
+  assert.deepEqual(await lineColours(page), ['red', 'white', 'white']);
+  const moves = [
+    ['ArrowDown', ['white', 'red', 'white']],
+    ['ArrowDown', ['white', 'white', 'red']],
+    ['ArrowDown', ['red', 'white', 'white']],
+    ['ArrowUp', ['white', 'white', 'red']],
+    ['ArrowUp', ['white', 'red', 'white']],
+  ];
+  for (const [key, colours] of moves) {
+    await press(page, key);
+    assert.deepEqual(await lineColours(page), colours, `after ${key}`);
+  }
+  await page.keyboard.press('Enter');
+  // The chosen line shows blue during the pause before the game.
+  assert.deepEqual(await lineColours(page), ['white', 'blue', 'white']);
+  assert.equal(await h.shown(page, 'game'), false);
+  await page.waitForFunction(() => !document.getElementById('game').hidden, { timeout: 5000 });
+  await page.evaluate(() => window.kurpo.idle());
+  assert.equal(await page.$eval('#title', (title) => title.hasAttribute('hidden')), true);
+  // Two fish: the frames are those of a game of two.
+  const want = traceHashes(2, 1, new Map(), 3);
+  assert.deepEqual(await h.play(page, new Map(), 0, 3), want);
+  await closeClean(page);
+});
+
+for (const { line, players } of [{ line: 0, players: 1 }, { line: 1, players: 2 }]) {
+  test(`a click on line ${line + 1} of the menu starts a game of ${players}`, async () => {
+    const page = await testPage(5);
+    const box = await (await page.$('#title')).boundingBox();
+    const scale = box.width / 255;
+    // Beside the lines, a click does nothing.
+    await page.mouse.click(box.x + 20 * scale, box.y + 20 * scale);
+    await page.evaluate(() => window.kurpo.idle());
+    assert.deepEqual(await lineColours(page), ['red', 'white', 'white']);
+    const [left, top] = kLines[line];
+    await page.mouse.click(box.x + (left + 54) * scale, box.y + (top + 8) * scale);
+    assert.equal((await lineColours(page))[line], 'blue');
+    await page.waitForFunction(() => !document.getElementById('game').hidden, { timeout: 5000 });
+    await page.evaluate(() => window.kurpo.idle());
+    assert.deepEqual(await h.play(page, new Map(), 0, 2), traceHashes(players, 5, new Map(), 2));
+    await closeClean(page);
+  });
+}
+
+for (const how of ['keys', 'click']) {
+  test(`EXIT by ${how} ends in a plain page that offers another game`, async () => {
+    const page = await testPage(1);
+    if (how === 'keys') {
+      await page.keyboard.press('ArrowUp');
+      await page.keyboard.press('Enter');
+    } else {
+      const box = await (await page.$('#title')).boundingBox();
+      const scale = box.width / 255;
+      await page.mouse.click(box.x + 130 * scale, box.y + 220 * scale);
+    }
+    await page.waitForSelector('#again', { timeout: 5000 });
+    assert.equal(await page.$('canvas'), null, 'the canvases are gone');
+    assert.match(await page.$eval('body', (body) => body.innerText), /Play again/);
+    await Promise.all([page.waitForNavigation(), page.click('#again')]);
+    await page.waitForFunction(() => window.kurpo !== undefined);
+    await page.evaluate(() => window.kurpo.idle());
+    assert.ok(await h.shown(page, 'title'), 'the menu is back');
+    assert.equal(await h.shown(page, 'game'), false);
+    await closeClean(page);
+  });
+}
+
+test('Space pauses the game and resumes it where it stood', async () => {
+  const page = await testPage(3);
+  await h.startGame(page, 1);
+  const want = traceHashes(1, 3, new Map(), 4);
+  await h.play(page, new Map(), 1, 3);
+  const before = await frameHash(page);
+  assert.equal(before, want[3]);
+  await press(page, 'Space');
+  const ticks = await page.evaluate(() => window.kurpo.ticks);
+  await page.evaluate(() => window.kurpo.tick(5));
+  assert.equal(await page.evaluate(() => window.kurpo.ticks), ticks + 5);
+  assert.equal(await frameHash(page), before, 'nothing moves while paused');
+  await press(page, 'Space');
+  await page.evaluate(() => window.kurpo.tick(1));
+  assert.equal(await frameHash(page), want[4], 'the game goes on from the tick it stood at');
+  await closeClean(page);
+});
+
+// Counts the sounds the page starts through Web Audio.
+function countSounds() {
+  window.testSounds = 0;
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (...args) {
+    window.testSounds += 1;
+    return start.apply(this, args);
+  };
+}
+const sounds = (page) => page.evaluate(() => window.testSounds);
+
+test('sound starts with the first key, and M mutes and unmutes it in the game', async () => {
+  const page = await testPage(1, { before: countSounds });
+  assert.equal(await page.evaluate(() => window.kurpo.idle().then(() => window.testSounds)), 0);
+  await press(page, 'ArrowDown');
+  assert.equal(await sounds(page), 1, 'the first key is heard');
+  await press(page, 'ArrowUp');
+  await h.startGame(page, 1);
+  const blow = async () => {
+    const heard = await sounds(page);
+    await h.play(page, new Map([[1, [90]]]), 1, 1);
+    await h.play(page, new Map(), 1, 20);
+    return (await sounds(page)) - heard;
+  };
+  assert.ok((await blow()) > 0, 'a blow is heard');
+  await press(page, 'KeyM');
+  assert.equal(await blow(), 0, 'muted');
+  await press(page, 'KeyM');
+  assert.ok((await blow()) > 0, 'heard again');
+  await closeClean(page);
+});
+
+// A gamepad in slot 0 that a test moves: window.testPad.press(button, down), .stick(x, y).
+function fakePad() {
+  const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+  const pad = {
+    id: 'Test pad (standard)', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+    axes: [0, 0, 0, 0], buttons,
+  };
+  window.testPad = {
+    press(button, down) {
+      buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+      pad.timestamp += 1;
+    },
+    stick(x, y) {
+      pad.axes = [x, y, 0, 0];
+      pad.timestamp += 1;
+    },
+  };
+  navigator.getGamepads = () => [pad, null, null, null];
+}
+
+test('a gamepad works the menu and plays as the first player', async () => {
+  const page = await testPage(9, { before: fakePad });
+  const pad = (button, down) => page.evaluate((b, d) => window.testPad.press(b, d), button, down);
+  const tick = () => page.evaluate(() => window.kurpo.tick(1));
+  // D-pad down, then the lower face button: the second line.
+  await pad(13, true);
+  await tick();
+  assert.deepEqual(await lineColours(page), ['white', 'red', 'white']);
+  await pad(13, false);
+  await pad(0, true);
+  await tick();
+  await pad(0, false);
+  await page.waitForFunction(() => !document.getElementById('game').hidden, { timeout: 5000 });
+  await page.evaluate(() => window.kurpo.idle());
+
+  // The D-pad right for ten ticks, blowing in two of them, then the stick to the left: what J,
+  // Z and G give on the keyboard.
+  const keys = new Map();
+  for (let t = 1; t <= 10; ++t) keys.set(t, t === 3 || t === 4 ? [74, 90] : [74]);
+  for (let t = 11; t <= 15; ++t) keys.set(t, [71]);
+  const want = traceHashes(2, 9, keys, 16);
+  const seen = [await frameHash(page)];
+  for (let t = 1; t <= 16; ++t) {
+    await pad(15, t <= 10);
+    await pad(0, t === 3 || t === 4);
+    await page.evaluate((x) => window.testPad.stick(x, 0), t >= 11 && t <= 15 ? -1 : 0);
+    // Start, read at tick 16, pauses the game after that tick.
+    await pad(9, t === 16);
+    await tick();
+    seen.push(await frameHash(page));
+  }
+  assert.deepEqual(seen, want);
+  await pad(9, false);
+  await page.evaluate(() => window.kurpo.tick(3));
+  assert.equal(await frameHash(page), want[16], 'Start paused the game');
+  await closeClean(page);
+});
+
+test('losing the focus lets go of every key held', async () => {
+  const page = await testPage(4);
+  await h.startGame(page, 1);
+  await page.keyboard.down('KeyJ');
+  await page.evaluate(() => window.kurpo.tick(3));
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await page.evaluate(() => window.kurpo.tick(3));
+  const want = traceHashes(1, 4, new Map([[1, [74]], [2, [74]], [3, [74]]]), 6);
+  assert.equal(await frameHash(page), want[6]);
+  await page.keyboard.up('KeyJ');
+  await closeClean(page);
+});
+
+// The keypad goes by its place: with NumLock off its keys say they are arrows, and still play.
+for (const key of ['8', 'ArrowUp']) {
+  test(`keypad 8 reading "${key}" steers the second fish`, async () => {
+    const page = await testPage(6);
+    await h.startGame(page, 2);
+    await page.evaluate((key) => {
+      document.body.dispatchEvent(
+        new KeyboardEvent('keydown', { code: 'Numpad8', key, bubbles: true, cancelable: true }));
+    }, key);
+    await page.evaluate(() => window.kurpo.tick(2));
+    const want = traceHashes(2, 6, new Map([[1, [104]], [2, [104]]]), 2);
+    assert.equal(await frameHash(page), want[2]);
+    await closeClean(page);
+  });
+}
+
+test('the keys that would scroll or work the page are kept from it', async () => {
+  const page = await testPage(1);
+  const kept = (code, init = {}) => page.evaluate((code, init) => {
+    const event = new KeyboardEvent('keydown', { code, bubbles: true, cancelable: true, ...init });
+    document.body.dispatchEvent(event);
+    document.body.dispatchEvent(new KeyboardEvent('keyup', { code, bubbles: true }));
+    return event.defaultPrevented;
+  }, code, init);
+  const cases = [
+    ['ArrowUp', true], ['ArrowDown', true], ['ArrowLeft', true], ['ArrowRight', true],
+    ['Space', true], ['PageDown', true], ['End', true], ['Numpad2', true], ['Numpad8', true],
+    ['KeyY', true], ['F5', false], ['F12', false], ['Tab', false], ['ShiftLeft', false],
+  ];
+  await h.startGame(page, 1);
+  for (const [code, want] of cases) {
+    assert.equal(await kept(code), want, code);
+    await page.evaluate(() => window.kurpo.idle());
+  }
+  await closeClean(page);
+});
+
+const kViews = [
+  { width: 800, height: 600, game: 2, title: 2 },
+  { width: 1280, height: 720, game: 2, title: 3 },
+  { width: 1920, height: 1080, game: 3, title: 4 },
+  { width: 390, height: 290, game: 1, title: 1 },
+];
+for (const view of kViews) {
+  test(`at ${view.width} x ${view.height} the menu shows ${view.title} x, the game ` +
+       `${view.game} x, sharp and in the middle`, async () => {
+    const page = await testPage(1);
+    await page.setViewport({ width: view.width, height: view.height });
+    const measure = (id) => page.$eval(`#${id}`, (canvas) => {
+      const box = canvas.getBoundingClientRect();
+      return {
+        scale: box.width / canvas.width, tall: box.height / canvas.height,
+        middle: [box.left + box.width / 2, box.top + box.height / 2],
+        rendering: getComputedStyle(canvas).imageRendering,
+      };
+    });
+    for (const [id, scale] of [['title', view.title], ['game', view.game]]) {
+      if (id === 'game') await h.startGame(page, 1);
+      const seen = await measure(id);
+      assert.equal(seen.scale, scale, `${id} width`);
+      assert.equal(seen.tall, scale, `${id} height`);
+      assert.equal(seen.rendering, 'pixelated');
+      if (scale > 1) assert.deepEqual(seen.middle, [view.width / 2, view.height / 2]);
+    }
+    await closeClean(page);
+  });
+}
+
+test('F11 and Alt+Enter toggle fullscreen in the game, and do nothing in the menu', async () => {
+  const page = await testPage(1);
+  const fullscreen = () => page.evaluate(() => document.fullscreenElement !== null);
+  await page.keyboard.down('AltLeft');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('AltLeft');
+  await page.keyboard.press('F11');
+  await page.evaluate(() => window.kurpo.idle());
+  assert.equal(await fullscreen(), false);
+  assert.deepEqual(await lineColours(page), ['red', 'white', 'white'], 'no line was chosen');
+  await h.startGame(page, 1);
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 3000 });
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 3000 });
+  await page.keyboard.down('AltLeft');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('AltLeft');
+  await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 3000 });
+  await closeClean(page);
+});
+
+test('a game left alone ends and goes back to the title menu', async () => {
+  const page = await testPage(2);
+  await h.startGame(page, 1);
+  await page.evaluate(() => window.kurpo.tick(4000));
+  assert.ok(await h.shown(page, 'title'), 'the menu is back');
+  assert.equal(await h.shown(page, 'game'), false);
+  await closeClean(page);
+});
+
+test('the page ticks by itself, and Space pauses and resumes it', async () => {
+  const page = await h.openPage(site.browser, site.url);
+  await h.installPlayer(page);
+  await h.startGame(page, 1);
+  const ticksAhead = async (n) => {
+    const from = await page.evaluate(() => window.kurpo.ticks);
+    await page.waitForFunction((to) => window.kurpo.ticks >= to, { timeout: 10000 }, from + n);
+  };
+  const moving = await frameHash(page);
+  await ticksAhead(5);
+  assert.notEqual(await frameHash(page), moving, 'the game moves');
+  await page.keyboard.press('Space');
+  await ticksAhead(2);
+  const paused = await frameHash(page);
+  await ticksAhead(5);
+  assert.equal(await frameHash(page), paused, 'paused');
+  await page.keyboard.press('Space');
+  await ticksAhead(5);
+  assert.notEqual(await frameHash(page), paused, 'going again');
+  await closeClean(page);
+});

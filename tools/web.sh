@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Kurpo in the browser: installs what is missing, builds the page into build-web/site/ and serves
+# it at http://127.0.0.1:8000/ until Ctrl+C.
+#   ./tools/web.sh [--port N] [--no-serve]
+#   --port N     serve on this port of 127.0.0.1 instead of 8000
+#   --no-serve   only build
+# BUILD_DIR, when set, is the build directory instead of build-web.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+port=8000
+serve=1
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --port)
+      [ $# -ge 2 ] || { echo "web.sh: --port needs a number" >&2; exit 2; }
+      port="$2"
+      shift 2
+      ;;
+    --port=*) port="${1#--port=}"; shift ;;
+    --no-serve) serve=0; shift ;;
+    -h | --help) sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "web.sh: unknown option '$1' (see --help)" >&2; exit 2 ;;
+  esac
+done
+case "$port" in
+  '' | *[!0-9]*) echo "web.sh: --port wants a number from 1 to 65535, not '$port'" >&2; exit 2 ;;
+esac
+if [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
+  echo "web.sh: --port wants a number from 1 to 65535, not '$port'" >&2
+  exit 2
+fi
+
+./tools/install-deps.sh
+build="${BUILD_DIR:-build-web}"
+# emcc runs its JavaScript tools with node, which must find Debian's acorn when the node on PATH
+# is not Debian's own.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j"$(nproc)"
+echo "The page: $build/site/ ($(du -sk "$build/site" | cut -f1) KB)"
+[ "$serve" -eq 1 ] || exit 0
+echo "Kurpo in the browser: http://127.0.0.1:$port/ (Ctrl+C ends)"
+exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$build/site"
