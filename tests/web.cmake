@@ -14,7 +14,7 @@ endif()
 set(KURPO_WEB_BUILD ${CMAKE_BINARY_DIR}/web)
 add_test(NAME web_site
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/web/build_site.sh ${CMAKE_SOURCE_DIR}
-                 ${KURPO_WEB_BUILD})
+                 ${KURPO_WEB_BUILD} $<TARGET_FILE:kurpo-fontgen>)
 set_tests_properties(web_site PROPERTIES FIXTURES_SETUP kurpo_web_site LABELS web
                                          SKIP_RETURN_CODE 77 TIMEOUT 900)
 
@@ -26,3 +26,9 @@ foreach(suite page replays)
     FIXTURES_REQUIRED kurpo_web_site LABELS web SKIP_RETURN_CODE 77 TIMEOUT 300
     ENVIRONMENT "KURPO_SITE=${KURPO_WEB_BUILD}/site;KURPO_TRACE=$<TARGET_FILE:kurpo-trace>;KURPO_REPLAYS=${CMAKE_CURRENT_SOURCE_DIR}/replays")
 endforeach()
+
+# The native half of the page's benchmark; tests/web/bench.mjs runs it beside the page.
+find_package(benchmark REQUIRED)
+add_executable(kurpo_web_tick_bench ${CMAKE_CURRENT_SOURCE_DIR}/web/tick_bench.cpp)
+target_compile_options(kurpo_web_tick_bench PRIVATE ${KURPO_WARNINGS})
+target_link_libraries(kurpo_web_tick_bench PRIVATE kurpo_game benchmark::benchmark)

@@ -33,11 +33,11 @@ fi
 
 ./tools/install-deps.sh
 build="${BUILD_DIR:-build-web}"
-# emcc runs its JavaScript tools with node, which must find Debian's acorn when the node on PATH
-# is not Debian's own.
-export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc)"
+jobs="$(nproc)"
+# The glyph table is made at build time by kurpo-fontgen, which runs here, not in the browser.
+cmake -S . -B "$build/host" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build/host" --target kurpo-fontgen -j"$jobs"
+./tests/web/build_site.sh . "$build" "$build/host/kurpo-fontgen"
 echo "The page: $build/site/ ($(du -sk "$build/site" | cut -f1) KB)"
 [ "$serve" -eq 1 ] || exit 0
 echo "Kurpo in the browser: http://127.0.0.1:$port/ (Ctrl+C ends)"

@@ -7,13 +7,20 @@ set(KURPO_WARNINGS -Wall -Wextra -Wpedantic)
 set(KURPO_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set(KURPO_WEB_DIR ${CMAKE_SOURCE_DIR}/platform/web)
 
+# The glyph table is made by kurpo-fontgen, a program of this machine's, not the browser's.
+if(NOT KURPO_FONTGEN)
+  message(FATAL_ERROR "The page needs KURPO_FONTGEN, a kurpo-fontgen built for this machine "
+                      "(tools/web.sh builds one)")
+endif()
+include(${CMAKE_SOURCE_DIR}/cmake/glyphs.cmake)
+
 file(GLOB KURPO_WEB_GAME CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/shell/*.cpp ${CMAKE_SOURCE_DIR}/sim/*.cpp ${CMAKE_SOURCE_DIR}/draw/*.cpp
   ${CMAKE_SOURCE_DIR}/draw/raster/*.cpp ${CMAKE_SOURCE_DIR}/sound/*.cpp
   ${CMAKE_SOURCE_DIR}/assets/*.cpp)
 list(REMOVE_ITEM KURPO_WEB_GAME ${CMAKE_SOURCE_DIR}/shell/main.cpp)
 
-add_executable(kurpo-web ${KURPO_WEB_GAME}
+add_executable(kurpo-web ${KURPO_WEB_GAME} ${KURPO_GLYPH_SOURCE}
   ${CMAKE_SOURCE_DIR}/platform/pad_seats.cpp
   ${KURPO_WEB_DIR}/web_keys.cpp
   ${KURPO_WEB_DIR}/web_main.cpp

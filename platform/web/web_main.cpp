@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "platform/web/web_platform.h"
-#include "shell/world.h"
+#include "shell/game_window.h"
 
 int main() {
   std::unique_ptr<kurpo::Platform> platform = kurpo::CreateWebPlatform();
-  kurpo::Frm_mainO game(*platform);
+  kurpo::GameWindow game(*platform);
   game.Run();
   return 0;
 }

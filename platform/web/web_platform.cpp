@@ -7,6 +7,7 @@
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
+#include <wasm_simd128.h>
 
 #include <algorithm>
 #include <array>
@@ -51,6 +52,23 @@ EM_JS(void, PageToggleFullscreen, (), { KurpoPage.toggleFullscreen(); });
 EM_JS(void, PageEnd, (int status), { KurpoPage.end(status); });
 EM_ASYNC_JS(void, PageNeverReturn, (), { await new Promise(() => {}); });
 // clang-format on
+
+// 0x00RRGGBB words to the bytes R, G, B, 255 that a canvas takes, four pixels a step: a frame is
+// converted every tick.
+void ToCanvasBytes(const uint32_t* from, uint32_t* to, size_t count) {
+  const v128_t opaque = wasm_i32x4_splat(int32_t(0xFF000000u));
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const v128_t pixels = wasm_v128_load(from + i);
+    const v128_t bytes =
+        wasm_i8x16_shuffle(pixels, pixels, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    wasm_v128_store(to + i, wasm_v128_or(bytes, opaque));
+  }
+  for (; i < count; ++i) {
+    const uint32_t p = from[i];
+    to[i] = 0xFF000000u | (p & 0x0000FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+  }
+}
 
 constexpr double kTickMilliseconds = 100;
 // A browser's timeout may come a little early; that still is the tick.
@@ -126,12 +144,14 @@ class WebPlatform final : public Platform {
     if (id == WindowId::Game) StopTimer();
     window.exists = false;
     window.shown = false;
+    window.instead = nullptr;
     PageShowWindow(int(id), 0);
   }
 
   bool IsWindowShown(WindowId id) const override { return slot(id).shown; }
   Image& WindowImage(WindowId id) override { return slot(id).image; }
   void Repaint(WindowId id) override { Present(id); }
+  void ShowInstead(WindowId id, const Image* picture) override { slot(id).instead = picture; }
 
   Event WaitEvent() override {
     Event event;
@@ -214,6 +234,7 @@ class WebPlatform final : public Platform {
     // The image as the canvas takes it, bytes R, G, B, A: one buffer for the window's whole life,
     // which the page sees through one ImageData.
     std::vector<uint32_t> rgba;
+    const Image* instead = nullptr;  // shown in place of the image while set
   };
 
   Window& slot(WindowId id) { return windows_[size_t(id)]; }
@@ -229,15 +250,10 @@ class WebPlatform final : public Platform {
   void Present(WindowId id) {
     Window& window = slot(id);
     if (!window.exists || !window.shown) return;
-    const uint32_t* from = window.image.pixels.data();
-    uint32_t* to = window.rgba.data();
-    const size_t count = std::min(window.image.pixels.size(), window.rgba.size());
-    // 0x00RRGGBB to the bytes R, G, B, 255 in memory.
-    for (size_t i = 0; i < count; ++i) {
-      const uint32_t p = from[i];
-      to[i] = 0xFF000000u | (p & 0x0000FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
-    }
-    PagePutImage(int(id), to, window.image.width, window.image.height);
+    const Image& shown = window.instead != nullptr ? *window.instead : window.image;
+    const size_t count = std::min(shown.pixels.size(), window.rgba.size());
+    ToCanvasBytes(shown.pixels.data(), window.rgba.data(), count);
+    PagePutImage(int(id), window.rgba.data(), window.image.width, window.image.height);
   }
 
   void Post(const Event& event) {
@@ -337,7 +353,7 @@ class WebPlatform final : public Platform {
     const int keyCode = VirtualKeyOfCode(code);
     if (keyCode == 0) return keep;
     if (keyCode < int(held_.size())) held_[size_t(keyCode)] = true;
-    Post(Event{EventType::KeyDown, id, keyCode, 0, 0});
+    Post(Event{EventType::KeyDown, id, keyCode, 0, 0, key.repeat != 0});
     return keep;
   }
 
@@ -350,10 +366,13 @@ class WebPlatform final : public Platform {
   }
 
   // Keys released while the page has no focus send nothing here: every key counts as up until it
-  // is pressed again, so none sticks after switching windows or tabs.
+  // is pressed again, so none sticks after switching windows or tabs. The window on the page hears
+  // that the player looks elsewhere.
   void LetGo() {
     held_.fill(false);
     pads_.ReleaseAll();
+    WindowId id = WindowId::Game;
+    if (FocusedWindow(id)) Post(Event{EventType::Away, id, 0, 0, 0});
   }
 
   // Pads, like keys, play only for the page with the focus.

@@ -135,19 +135,21 @@ for (const how of ['keys', 'click']) {
   });
 }
 
-test('Space pauses the game and resumes it where it stood', async () => {
+test('Space pauses the game under its sign and resumes it where it stood', async () => {
   const page = await testPage(3);
   await h.startGame(page, 1);
   const want = traceHashes(1, 3, new Map(), 4);
   await h.play(page, new Map(), 1, 3);
-  const before = await frameHash(page);
-  assert.equal(before, want[3]);
+  assert.equal(await frameHash(page), want[3]);
   await press(page, 'Space');
+  const paused = await frameHash(page);
+  assert.notEqual(paused, want[3], 'the pause sign is over the frame');
   const ticks = await page.evaluate(() => window.kurpo.ticks);
   await page.evaluate(() => window.kurpo.tick(5));
   assert.equal(await page.evaluate(() => window.kurpo.ticks), ticks + 5);
-  assert.equal(await frameHash(page), before, 'nothing moves while paused');
+  assert.equal(await frameHash(page), paused, 'nothing moves while paused');
   await press(page, 'Space');
+  assert.equal(await frameHash(page), want[3], 'the sign goes at once');
   await page.evaluate(() => window.kurpo.tick(1));
   assert.equal(await frameHash(page), want[4], 'the game goes on from the tick it stood at');
   await closeClean(page);
@@ -236,19 +238,32 @@ test('a gamepad works the menu and plays as the first player', async () => {
     await tick();
     seen.push(await frameHash(page));
   }
-  assert.deepEqual(seen, want);
+  // The pause came after tick 16 was drawn, and its sign is over that frame.
+  assert.deepEqual(seen.slice(0, 16), want.slice(0, 16));
   await pad(9, false);
+  const paused = await frameHash(page);
+  assert.notEqual(paused, want[16], 'Start paused the game: the sign is up');
   await page.evaluate(() => window.kurpo.tick(3));
-  assert.equal(await frameHash(page), want[16], 'Start paused the game');
+  assert.equal(await frameHash(page), paused, 'nothing moves while paused');
+  // Start again: the sign goes, and tick 16's frame is back.
+  await pad(9, true);
+  await tick();
+  assert.equal(await frameHash(page), want[16]);
   await closeClean(page);
 });
 
-test('losing the focus lets go of every key held', async () => {
+test('losing the focus pauses the game and lets go of every key held', async () => {
   const page = await testPage(4);
   await h.startGame(page, 1);
   await page.keyboard.down('KeyJ');
   await page.evaluate(() => window.kurpo.tick(3));
   await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await page.evaluate(() => window.kurpo.idle());
+  const paused = await frameHash(page);
+  await page.evaluate(() => window.kurpo.tick(2));
+  assert.equal(await frameHash(page), paused, 'paused while the player looks elsewhere');
+  // Back, and Space: J is still down on the keyboard, but its press was lost with the focus.
+  await press(page, 'Space');
   await page.evaluate(() => window.kurpo.tick(3));
   const want = traceHashes(1, 4, new Map([[1, [74]], [2, [74]], [3, [74]]]), 6);
   assert.equal(await frameHash(page), want[6]);

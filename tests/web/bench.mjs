@@ -1,0 +1,101 @@
+// The page's benchmark; it records, it judges nothing:
+//   - a tick in the page beside a tick of the native build, in turns in one run (goal: the page
+//     within 1.2 x). Both play the same game: two fish left alone in a new game with seed 1, its
+//     first 600 ticks. The page's tick also puts each frame on its canvas; the native one
+//     (tick_bench.cpp) draws into memory only.
+//   - the first frame after navigation, from a server on the loopback (goal: 300 ms at most): the
+//     time from the start of navigation to the first picture put on a canvas.
+//   - the whole site gzipped (goal: 200 KB at most).
+//
+//   KURPO_SITE=build/web/site KURPO_TICK_BENCH=build/tests/kurpo_web_tick_bench \
+//     node tests/web/bench.mjs [ROUNDS]
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import * as h from './harness.mjs';
+
+const kTicks = 600;
+const rounds = Number(process.argv[2] || 3);
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+function nativeTick() {
+  const out = execFileSync(h.setting('KURPO_TICK_BENCH'), [
+    '--benchmark_format=json', '--benchmark_min_time=0.5', `--benchmark_filter=/${kTicks}$`,
+  ]);
+  const run = JSON.parse(out.toString()).benchmarks[0];
+  return run.us_per_tick;
+}
+
+async function pageTick(browser, url) {
+  const page = await h.openPage(browser, `${url}?test&seed=1`);
+  await h.startGame(page, 2);
+  const milliseconds = await page.evaluate(async (n) => {
+    const start = performance.now();
+    await window.kurpo.tick(n);
+    return performance.now() - start;
+  }, kTicks);
+  await page.close();
+  return (milliseconds * 1000) / kTicks;
+}
+
+function recordFirstFrame() {
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    if (window.testFirstFrame === undefined) window.testFirstFrame = performance.now();
+    return put.apply(this, args);
+  };
+}
+
+async function firstFrame(browser, url) {
+  const page = await browser.newPage();
+  await page.setCacheEnabled(false);
+  await page.evaluateOnNewDocument(recordFirstFrame);
+  await page.goto(url);
+  await page.waitForFunction(() => window.testFirstFrame !== undefined);
+  const milliseconds = await page.evaluate(() => window.testFirstFrame);
+  await page.close();
+  return milliseconds;
+}
+
+function siteGzipped(site) {
+  let total = 0;
+  const lines = [];
+  for (const name of fs.readdirSync(site).sort()) {
+    const file = path.join(site, name);
+    if (!fs.statSync(file).isFile()) continue;
+    const raw = fs.readFileSync(file);
+    const packed = zlib.gzipSync(raw, { level: 9 }).length;
+    total += packed;
+    lines.push(`  ${name}: ${raw.length} bytes, ${packed} gzipped`);
+  }
+  return { total, lines };
+}
+
+const server = await h.serve(h.setting('KURPO_SITE'));
+const chromium = await h.launch();
+try {
+  console.log(`A tick, ${kTicks} ticks of two fish left alone (seed 1), in turns:`);
+  const ratios = [];
+  for (let round = 1; round <= rounds; ++round) {
+    const native = nativeTick();
+    const inPage = await pageTick(chromium.browser, server.url);
+    ratios.push(inPage / native);
+    console.log(`  round ${round}: native ${native.toFixed(1)} us, page ${inPage.toFixed(1)} us, ` +
+                `page / native ${(inPage / native).toFixed(2)}`);
+  }
+  console.log(`  median page / native: ${median(ratios).toFixed(2)} (goal 1.2 at most)`);
+
+  const frames = [];
+  for (let i = 0; i < 5; ++i) frames.push(await firstFrame(chromium.browser, server.url));
+  console.log(`First frame after navigation: median ${median(frames).toFixed(0)} ms of ` +
+              `${frames.map((ms) => ms.toFixed(0)).join(', ')} (goal 300 ms at most)`);
+
+  const size = siteGzipped(h.setting('KURPO_SITE'));
+  console.log(`The site gzipped: ${(size.total / 1024).toFixed(1)} KB (goal 200 KB at most)`);
+  for (const line of size.lines) console.log(line);
+} finally {
+  await chromium.close();
+  await server.close();
+}
