@@ -31,4 +31,5 @@ endforeach()
 find_package(benchmark REQUIRED)
 add_executable(kurpo_web_tick_bench ${CMAKE_CURRENT_SOURCE_DIR}/web/tick_bench.cpp)
 target_compile_options(kurpo_web_tick_bench PRIVATE ${KURPO_WARNINGS})
-target_link_libraries(kurpo_web_tick_bench PRIVATE kurpo_game benchmark::benchmark)
+target_link_libraries(kurpo_web_tick_bench PRIVATE kurpo_game kurpo_platform_headless
+                                                   benchmark::benchmark)
