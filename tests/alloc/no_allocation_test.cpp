@@ -1,5 +1,6 @@
 // Play allocates nothing: 10,000 ticks of a busy two-player game, to GAME OVER and its caption,
-// without one heap allocation. A program of its own, since it replaces the global operator new.
+// without one heap allocation, nor pausing and resuming it with the sign over the frame. A program
+// of its own, since it replaces the global operator new.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,6 +65,41 @@ TEST(NoAllocation, TenThousandBusyTicksToGameOver) {
   EXPECT_EQ(game.title(), nullptr);  // and the menu has not come back yet
   EXPECT_GE(busiest, 8);
   EXPECT_GE(mostBubbles, 10);
+}
+
+// Each way into a pause draws the sign into a picture made when the window was, and each way out
+// takes it away: none of it allocates.
+TEST(NoAllocation, PausingWithTheSignAndResuming) {
+  HeadlessPlatform platform(42);
+  GameWindow game(platform);
+  game.CreateWindow();
+  game.Player = 2;
+  game.Game_Init();
+  game.Running = True;
+  for (int tick = 0; tick < 50; ++tick)
+    game.Game_Tick();
+
+  int signs = 0;
+  const Image& image = platform.WindowImage(WindowId::Game);
+  const long before = AllocationCount();
+  for (int round = 0; round < 20; ++round) {
+    game.Form_KeyDown(vk::Space, 0);
+    signs += &platform.Shown(WindowId::Game) != &image;
+    game.Form_KeyDown(vk::Escape, 0);  // the sign now says that Esc again leaves
+    game.Form_KeyDown(vk::Space, 0);
+    game.Form_KeyDown(vk::Escape, 0);
+    signs += &platform.Shown(WindowId::Game) != &image;
+    game.Form_KeyDown(vk::Space, 0);
+    game.Form_Away();
+    signs += &platform.Shown(WindowId::Game) != &image;
+    game.Form_KeyDown(vk::Space, 0);
+    game.Game_Tick();
+  }
+  const long allocations = AllocationCount() - before;
+
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(signs, 60) << "every pause showed the sign";
+  EXPECT_EQ(game.Running, True);
 }
 
 }  // namespace
