@@ -1,0 +1,34 @@
+// The few X library calls the desktop platform makes itself, where SDL has no call for the job.
+// They are looked up in the libX11 that SDL's X11 driver has loaded already, so the game links no
+// X library of its own; on any other window system there are none.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+namespace kurpo {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+
+struct X11Calls {
+  Atom (*internAtom)(Display*, const char*, Bool);
+  int (*changeProperty)(Display*, ::Window, Atom, Atom, int, int, const unsigned char*, int);
+  int (*getWindowProperty)(Display*, ::Window, Atom, long, long, Bool, Atom, Atom*, int*,
+                           unsigned long*, unsigned long*, unsigned char**);
+  Status (*queryTree)(Display*, ::Window, ::Window*, ::Window*, ::Window**, unsigned int*);
+  ::Window (*defaultRootWindow)(Display*);
+  int (*free)(void*);
+  int (*flush)(Display*);
+  XErrorHandler (*setErrorHandler)(XErrorHandler);
+  XIOErrorHandler (*setIOErrorHandler)(XIOErrorHandler);
+};
+
+// The calls, or nullptr when libX11 or one of them cannot be found.
+const X11Calls* X11();
+
+// The X display and window of an SDL window; false when the window is not an X window.
+bool X11WindowOf(SDL_Window* window, Display*& display, ::Window& xwindow);
+
+#endif
+
+}  // namespace kurpo
