@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/sdl/sdl_x11.h"
+
 namespace kurpo {
 
 WindowKey ClassifyWindowKey(const SDL_KeyboardEvent& key) {
@@ -27,47 +29,58 @@ SDL_Rect ScaledFrame(int screenW, int screenH, int frameW, int frameH) {
 namespace {
 
 // Fullscreen is the window manager's to grant. A bare X server has none to answer the request; a
-// window there is placed exactly where it asks to be. X11 only, through the libX11 that SDL's X11
-// driver has loaded already.
+// window there is placed exactly where it asks to be. A manager that follows the desktop
+// conventions names a window of its own on the root; one that has ended may leave the name behind,
+// so the window it names must also still be there.
 bool OnBareXServer(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) == SDL_FALSE || info.subsystem != SDL_SYSWM_X11) {
-    return false;
-  }
-  static void* const x11 = SDL_LoadObject("libX11.so.6");
-  if (x11 == nullptr) return false;
-  using InternAtom = Atom (*)(Display*, const char*, Bool);
-  using RootWindow = ::Window (*)(Display*);
-  using GetProperty = int (*)(Display*, ::Window, Atom, long, long, Bool, Atom, Atom*, int*,
-                              unsigned long*, unsigned long*, unsigned char**);
-  using Free = int (*)(void*);
-  const auto internAtom = reinterpret_cast<InternAtom>(SDL_LoadFunction(x11, "XInternAtom"));
-  const auto rootWindow = reinterpret_cast<RootWindow>(SDL_LoadFunction(x11, "XDefaultRootWindow"));
-  const auto getProperty =
-      reinterpret_cast<GetProperty>(SDL_LoadFunction(x11, "XGetWindowProperty"));
-  const auto free = reinterpret_cast<Free>(SDL_LoadFunction(x11, "XFree"));
-  if (internAtom == nullptr || rootWindow == nullptr || getProperty == nullptr || free == nullptr) {
-    return false;
-  }
-  Display* display = info.info.x11.display;
-  // A window manager that follows the desktop conventions names its own window on the root.
-  const Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-  constexpr Atom kWindowType = 33;  // XA_WINDOW
+  const X11Calls* x11 = X11();
+  Display* display = nullptr;
+  ::Window xwindow = 0;
+  if (x11 == nullptr || !X11WindowOf(window, display, xwindow)) return false;
+  const ::Window root = x11->defaultRootWindow(display);
+  const Atom check = x11->internAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
   Atom type = 0;
   int format = 0;
   unsigned long items = 0;
   unsigned long after = 0;
   unsigned char* data = nullptr;
-  const int status = getProperty(display, rootWindow(display), check, 0, 1, False, kWindowType,
-                                 &type, &format, &items, &after, &data);
-  if (data != nullptr) free(data);
-  return status == 0 && items == 0;
+  const int status = x11->getWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type,
+                                            &format, &items, &after, &data);
+  ::Window manager = 0;
+  if (status == Success && data != nullptr && items == 1 && format == 32) {
+    manager = *reinterpret_cast<const ::Window*>(data);
+  }
+  if (data != nullptr) x11->free(data);
+  if (status != Success) return false;
+  if (manager == 0) return true;
+  // Asking the root for its children cannot fail on a window that has gone, as asking the named
+  // window itself would.
+  ::Window rootOut = 0;
+  ::Window parent = 0;
+  ::Window* children = nullptr;
+  unsigned int count = 0;
+  if (x11->queryTree(display, root, &rootOut, &parent, &children, &count) == 0) return false;
+  bool managerThere = false;
+  for (unsigned int i = 0; i < count && !managerThere; ++i)
+    managerThere = children[i] == manager;
+  if (children != nullptr) x11->free(children);
+  return !managerThere;
 #else
   (void)window;
   return false;
 #endif
+}
+
+// Back to windowW x windowH in the middle of the screen the window is on.
+bool PlaceWindowed(SDL_Window* window, int windowW, int windowH) {
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+  SDL_Rect screen;
+  if (SDL_GetDisplayBounds(display, &screen) != 0) return false;
+  SDL_SetWindowSize(window, windowW, windowH);
+  SDL_SetWindowPosition(window, screen.x + (screen.w - windowW) / 2,
+                        screen.y + (screen.h - windowH) / 2);
+  return true;
 }
 
 }  // namespace
@@ -76,18 +89,65 @@ bool SetFullscreen(SDL_Window* window, bool on, int windowW, int windowH) {
   if (!OnBareXServer(window)) {
     return SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
   }
+  if (!on) return PlaceWindowed(window, windowW, windowH);
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
   SDL_Rect screen;
   if (SDL_GetDisplayBounds(display, &screen) != 0) return false;
-  if (on) {
-    SDL_SetWindowPosition(window, screen.x, screen.y);
-    SDL_SetWindowSize(window, screen.w, screen.h);
-  } else {
-    SDL_SetWindowSize(window, windowW, windowH);
-    SDL_SetWindowPosition(window, screen.x + (screen.w - windowW) / 2,
-                          screen.y + (screen.h - windowH) / 2);
-  }
+  SDL_SetWindowPosition(window, screen.x, screen.y);
+  SDL_SetWindowSize(window, screen.w, screen.h);
   return true;
+}
+
+bool InFrame(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  const X11Calls* x11 = X11();
+  Display* display = nullptr;
+  ::Window xwindow = 0;
+  if (x11 == nullptr || !X11WindowOf(window, display, xwindow)) return false;
+  ::Window root = 0;
+  ::Window parent = 0;
+  ::Window* children = nullptr;
+  unsigned int count = 0;
+  if (x11->queryTree(display, xwindow, &root, &parent, &children, &count) == 0) return false;
+  if (children != nullptr) x11->free(children);
+  return parent != root;
+#else
+  (void)window;
+  return false;
+#endif
+}
+
+bool FrameMayHaveGone(const SDL_SysWMmsg& message, SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (message.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = nullptr;
+  ::Window xwindow = 0;
+  if (!X11WindowOf(window, display, xwindow)) return false;
+  // SDL takes an unmap followed at once by a reparent and a map for a mere reparent, and keeps the
+  // two later events to itself: the unmap may be all that is seen of a manager letting go.
+  const XEvent& event = message.msg.x11.event;
+  switch (event.type) {
+    case UnmapNotify:
+      return event.xunmap.window == xwindow;
+    case ReparentNotify:
+      return event.xreparent.window == xwindow;
+    case ConfigureNotify:
+      return event.xconfigure.window == xwindow;
+    default:
+      return false;
+  }
+#else
+  (void)message;
+  (void)window;
+  return false;
+#endif
+}
+
+void DropFullscreen(SDL_Window* window, int windowW, int windowH) {
+  // SDL would otherwise hold on to its fullscreen and, at the window's next map, size its surface
+  // for the whole screen again while the window itself stays small.
+  SDL_SetWindowFullscreen(window, 0);
+  PlaceWindowed(window, windowW, windowH);
 }
 
 bool PresentScaled(SDL_Surface* frame, SDL_Surface* target) {

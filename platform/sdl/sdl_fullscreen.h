@@ -22,6 +22,17 @@ SDL_Rect ScaledFrame(int screenW, int screenH, int frameW, int frameH);
 // middle of that screen. False if nothing changed.
 bool SetFullscreen(SDL_Window* window, bool on, int windowW, int windowH);
 
+// Whether the window sits in a window manager's frame rather than straight on the root. A manager
+// that ends puts the windows it framed back on the root, and takes its fullscreen with it.
+bool InFrame(SDL_Window* window);
+
+// Whether the window-system event is one of those that come when the window leaves its frame.
+bool FrameMayHaveGone(const SDL_SysWMmsg& message, SDL_Window* window);
+
+// Takes the window out of a fullscreen that no one keeps any more, back to windowW x windowH in the
+// middle of its screen.
+void DropFullscreen(SDL_Window* window, int windowW, int windowH);
+
 // Paints the target black and puts the frame on it at ScaledFrame, nearest-neighbour. Both
 // surfaces should share one pixel format, so SDL stretches without converting.
 bool PresentScaled(SDL_Surface* frame, SDL_Surface* target);

@@ -42,6 +42,8 @@ class SdlPlatform final : public Platform {
     // The sound device's comings and goings mean nothing to the game.
     SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
     SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
+    // The window system's own events tell when the window manager lets go of a fullscreen window.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     // Last, so that nothing else starts SDL's parts while the sound starts its own.
     audio_.OpenInBackground();
   }
@@ -124,6 +126,7 @@ class SdlPlatform final : public Platform {
     window.insteadFramed = nullptr;
     window.instead = nullptr;
     window.fullscreen = false;
+    window.framed = false;
     window.sdl = nullptr;
     window.sdlId = 0;
     window.shown = false;
@@ -195,6 +198,7 @@ class SdlPlatform final : public Platform {
     Uint32 sdlId = 0;
     bool shown = false;
     bool fullscreen = false;
+    bool framed = false;  // went fullscreen in a window manager's frame
     Image image;
     SDL_Surface* frame = nullptr;    // the image seen as a surface, to be blown up in fullscreen
     const Image* instead = nullptr;  // shown in place of the image while set
@@ -267,6 +271,17 @@ class SdlPlatform final : public Platform {
     if (!SetFullscreen(window.sdl, on, window.image.width * scale_, window.image.height * scale_))
       return;
     window.fullscreen = on;
+    window.framed = on && InFrame(window.sdl);
+    UpdatePointer();
+    Present(window);
+  }
+
+  // A window manager that ends takes the fullscreen it granted with it, and puts the window back
+  // at its own size; the game follows, and F11 then asks the bare screen.
+  void FullscreenLost(Window& window) {
+    DropFullscreen(window.sdl, window.image.width * scale_, window.image.height * scale_);
+    window.fullscreen = false;
+    window.framed = false;
     UpdatePointer();
     Present(window);
   }
@@ -420,9 +435,15 @@ class SdlPlatform final : public Platform {
             return false;
         }
       }
-      case SDL_SYSWMEVENT:
+      case SDL_SYSWMEVENT: {
         repeats_.Saw(raw);
+        Window& game = slot(WindowId::Game);
+        if (game.fullscreen && game.framed && raw.syswm.msg != nullptr &&
+            FrameMayHaveGone(*raw.syswm.msg, game.sdl) && !InFrame(game.sdl)) {
+          FullscreenLost(game);
+        }
         return false;
+      }
       case SDL_QUIT:
         event = Event{EventType::Close, WindowId::Game, 0, 0, 0};
         return true;
