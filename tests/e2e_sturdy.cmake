@@ -1,5 +1,16 @@
-# The real game under a virtual X server when its surroundings fail it: closed standard streams.
+# The real game under a virtual X server when its surroundings fail it: closed standard streams,
+# a window manager that ends.
 add_test(NAME e2e_closed_streams
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/closed_streams.sh $<TARGET_FILE:kurpo>)
 # 77: Xvfb, xdotool, ImageMagick or x11-utils is not installed.
 set_tests_properties(e2e_closed_streams PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)
+
+# The window manager ended under a fullscreen game, several times over.
+if(TARGET kurpo_close_window)
+  add_test(NAME e2e_window_manager_gone
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/window_manager_gone.sh
+                   $<TARGET_FILE:kurpo> $<TARGET_FILE:kurpo_close_window>)
+  # 77: Xvfb, openbox, xdotool, ImageMagick or x11-utils is not installed.
+  set_tests_properties(e2e_window_manager_gone PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+                                                          RUN_SERIAL TRUE)
+endif()

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The window manager ends while the game is fullscreen under it: the window goes back to its own
+# 400 x 300 and shows the whole frame there, not a corner of the blown-up one, and F11 still fills
+# the bare screen and brings the window back. Whether SDL sees the window leave its frame as one
+# event or three depends on timing, so the ending is tried several times, politely and not.
+#
+# Usage: window_manager_gone.sh KURPO CLOSE_WINDOW
+#   KURPO          the game
+#   CLOSE_WINDOW   a helper that asks a window to close as a window manager's close button does
+set -uo pipefail
+
+readonly KURPO=$1
+readonly CLOSE_WINDOW=$2
+
+source "$(dirname "$0")/harness.sh"
+need_tools Xvfb openbox xdotool import convert compare xwininfo xprop
+
+readonly SCREEN_W=1024 SCREEN_H=768
+readonly FRAME_X=112 FRAME_Y=84 # the frame at twice its size, centred
+start_xvfb "$SCREEN_W" "$SCREEN_H"
+echo "# virtual screen $DISPLAY, ${SCREEN_W}x${SCREEN_H}"
+export SDL_AUDIODRIVER=dummy
+
+# until SECONDS COMMAND...: waits until the command succeeds.
+until_true() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -ge "$deadline" ] && return 1
+    sleep 0.05
+  done
+}
+has_geometry() { [ "$(geometry "$GAME")" = "$1" ]; }
+
+# window_shows PICTURE: the game window shows exactly that picture.
+window_shows() { import -window "$GAME" "$WORK/now.png" 2>/dev/null && same_image "$WORK/now.png" "$1"; }
+
+# screen_shows_blown_up PICTURE: the screen shows the picture twice over, centred.
+screen_shows_blown_up() {
+  import -window root "$WORK/screen.png" &&
+    convert "$WORK/screen.png" -crop 800x600+$FRAME_X+$FRAME_Y +repage -sample 50% \
+      "$WORK/inner.png" && same_image "$WORK/inner.png" "$1"
+}
+
+start_wm() {
+  XDG_CONFIG_HOME="$WORK/config" openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+  WM_PID=$!
+  until_true 5 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
+}
+
+# start_paused_game: the game window up and paused, its picture in windowed.png.
+start_paused_game() {
+  "$KURPO" >"$WORK/stdout" 2>"$WORK/stderr" &
+  GAME_PID=$!
+  local menu
+  menu=$(find_window 255 239 15) && xdotool windowfocus --sync "$menu" &&
+    expect_menu "$menu" "red white white" 5 && xdotool key Return &&
+    GAME=$(find_window 400 300 15) && xdotool windowfocus --sync "$GAME" && sleep 0.3 &&
+    xdotool key space && sleep 0.3 && import -window "$GAME" "$WORK/windowed.png"
+}
+
+readonly WINDOWED="$(((SCREEN_W - 400) / 2)) $(((SCREEN_H - 300) / 2)) 400 300"
+round=0
+for signal in TERM KILL TERM KILL TERM; do
+  round=$((round + 1))
+  name="round $round, openbox ended with SIG$signal"
+  echo "# $name"
+  if ! start_wm || ! start_paused_game; then
+    fail "[$name] openbox and the paused game start"
+    wait_exit 0
+    continue
+  fi
+  xdotool key F11
+  check "[$name] F11 under openbox fills the screen" \
+    until_true 3 has_geometry "0 0 $SCREEN_W $SCREEN_H"
+  check "[$name] the frame is blown up on the screen" \
+    until_true 3 screen_shows_blown_up "$WORK/windowed.png"
+
+  kill -"$signal" "$WM_PID"
+  wait "$WM_PID" 2>/dev/null
+  WM_PID=""
+  check "[$name] the window goes back to 400 x 300 in the middle" \
+    until_true 3 has_geometry "$WINDOWED"
+  check "[$name] it shows the whole frame, not a corner of the blown-up one" \
+    until_true 3 window_shows "$WORK/windowed.png"
+  sleep 0.5
+  check "[$name] and goes on showing it" window_shows "$WORK/windowed.png"
+
+  # With no window manager nothing has the keyboard until a window is given it.
+  xdotool windowfocus --sync "$GAME"
+  xdotool key F11
+  check "[$name] F11 on the bare screen fills it again" \
+    until_true 3 has_geometry "0 0 $SCREEN_W $SCREEN_H"
+  check "[$name] the frame is blown up on the bare screen" \
+    until_true 3 screen_shows_blown_up "$WORK/windowed.png"
+  xdotool key F11
+  check "[$name] F11 brings the window back" until_true 3 has_geometry "$WINDOWED"
+  check "[$name] showing the whole frame" until_true 3 window_shows "$WORK/windowed.png"
+
+  "$CLOSE_WINDOW" "$GAME"
+  wait_exit 3
+  check "[$name] closing the window ends the program with status 0 (got $EXIT_STATUS)" \
+    test "$EXIT_STATUS" = 0
+  check "[$name] the run wrote nothing to stderr" test ! -s "$WORK/stderr"
+done
+
+if [ "$FAILURES" -gt 0 ]; then
+  echo "$FAILURES check(s) failed"
+  exit 1
+fi
+echo "all checks passed"
