@@ -87,6 +87,8 @@ export async function launch() {
     '--headless', '--disable-gpu', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--no-first-run',
     '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`,
+    // A container's or chroot's /dev/shm may be too small for the browser's shared memory.
+    '--disable-dev-shm-usage',
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({

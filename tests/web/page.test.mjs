@@ -62,6 +62,7 @@ function traceHashes(players, seed, keys, last) {
 }
 
 const frameHash = (page) => page.evaluate(() => window.testFrameHash());
+const sounds = (page) => page.evaluate(() => window.testSounds);
 
 test('the title menu by keys: Up and Down move the red line round, Enter chooses', async () => {
   const page = await testPage(1);
@@ -95,7 +96,7 @@ test('the title menu by keys: Up and Down move the red line round, Enter chooses
 
 for (const { line, players } of [{ line: 0, players: 1 }, { line: 1, players: 2 }]) {
   test(`a click on line ${line + 1} of the menu starts a game of ${players}`, async () => {
-    const page = await testPage(5);
+    const page = await testPage(5, { before: countSounds });
     const box = await (await page.$('#title')).boundingBox();
     const scale = box.width / 255;
     // Beside the lines, a click does nothing.
@@ -105,6 +106,7 @@ for (const { line, players } of [{ line: 0, players: 1 }, { line: 1, players: 2 
     const [left, top] = kLines[line];
     await page.mouse.click(box.x + (left + 54) * scale, box.y + (top + 8) * scale);
     assert.equal((await lineColours(page))[line], 'blue');
+    assert.equal(await sounds(page), 1, 'the choice is heard: a click starts the sound');
     await page.waitForFunction(() => !document.getElementById('game').hidden, { timeout: 5000 });
     await page.evaluate(() => window.kurpo.idle());
     assert.deepEqual(await h.play(page, new Map(), 0, 2), traceHashes(players, 5, new Map(), 2));
@@ -164,7 +166,6 @@ function countSounds() {
     return start.apply(this, args);
   };
 }
-const sounds = (page) => page.evaluate(() => window.testSounds);
 
 test('sound starts with the first key, and M mutes and unmutes it in the game', async () => {
   const page = await testPage(1, { before: countSounds });
@@ -352,6 +353,22 @@ test('F11 and Alt+Enter toggle fullscreen in the game, and do nothing in the men
   await h.startGame(page, 1);
   await page.keyboard.press('F11');
   await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 3000 });
+  // On the screen: a whole-number scale that fits, in the middle, on black.
+  const screen = await page.$eval('#game', (game) => {
+    const box = game.getBoundingClientRect();
+    return {
+      scale: box.width / game.width, tall: box.height / game.height,
+      fits: box.width <= innerWidth && box.height <= innerHeight,
+      room: Math.min(innerWidth / game.width, innerHeight / game.height),
+      middle: [box.left + box.width / 2 - innerWidth / 2, box.top + box.height / 2 - innerHeight / 2],
+      around: getComputedStyle(document.body).backgroundColor,
+    };
+  });
+  assert.equal(screen.scale, Math.max(1, Math.floor(screen.room)));
+  assert.equal(screen.tall, screen.scale);
+  assert.ok(screen.fits || screen.scale === 1);
+  assert.deepEqual(screen.middle, [0, 0]);
+  assert.equal(screen.around, 'rgb(0, 0, 0)');
   await page.keyboard.press('F11');
   await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 3000 });
   await page.keyboard.down('AltLeft');
@@ -370,7 +387,7 @@ test('a game left alone ends and goes back to the title menu', async () => {
   await closeClean(page);
 });
 
-test('the page ticks by itself, and Space pauses and resumes it', async () => {
+test('the page ticks by itself, Space pauses and resumes it, and missed ticks are skipped', async () => {
   const page = await h.openPage(site.browser, site.url);
   await h.installPlayer(page);
   await h.startGame(page, 1);
@@ -389,5 +406,18 @@ test('the page ticks by itself, and Space pauses and resumes it', async () => {
   await page.keyboard.press('Space');
   await ticksAhead(5);
   assert.notEqual(await frameHash(page), paused, 'going again');
+  // A page kept busy for a second misses ten ticks; it skips them rather than running them all at
+  // once when it is free again.
+  const before = await page.evaluate(() => {
+    const ticks = window.kurpo.ticks;
+    const until = performance.now() + 1000;
+    while (performance.now() < until) {
+      // busy
+    }
+    return ticks;
+  });
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 20)));
+  const after = await page.evaluate(() => window.kurpo.ticks);
+  assert.ok(after - before <= 2, `${after - before} ticks came at once after the busy second`);
   await closeClean(page);
 });
