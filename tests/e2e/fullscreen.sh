@@ -149,8 +149,7 @@ run_checks() { # NAME
   # The tick goes on through the switch: Space resumes, and the fullscreen frame moves.
   xdotool key alt+Return
   wait_geometry "$GAME" "0 0 $SCREEN_W $SCREEN_H" 5
-  # The window has its new size; give the switch a moment to settle before the next key.
-  sleep 0.3
+  # The next key comes as soon as the window has its new size: the switch must not lose it.
   xdotool key space
   check "Space still pauses and resumes in fullscreen: the game runs on" screen_moves 3
   xdotool key F11
