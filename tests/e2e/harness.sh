@@ -35,7 +35,9 @@ need_tools() {
 pass() { echo "ok   - $*"; }
 
 # running PID: the process is there and has not ended (an ended child stays a zombie till waited).
-running() { [ -n "$1" ] && [ -e "/proc/$1" ] && [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" != Z ]; }
+running() {
+  [ -n "$1" ] && [ -e "/proc/$1" ] && [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" != Z ]
+}
 
 fail() {
   echo "FAIL - $*"
@@ -150,7 +152,7 @@ stderr_empty() {
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$GAME_PID/stat"; }
 
 geometry() { # WINDOW -> "X Y WIDTH HEIGHT"
-  xwininfo -id "$1" |
+  xwininfo -id "$1" 2>/dev/null |
     awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
          /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
 }
