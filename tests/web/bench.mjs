@@ -18,6 +18,7 @@ import * as h from './harness.mjs';
 
 const kWarmUp = 300;
 const kTicks = 600;
+const kBlock = 100;
 const rounds = Number(process.argv[2] || 3);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -29,23 +30,32 @@ function nativeTick() {
   return run.us_per_tick;
 }
 
-// Microseconds per tick in the page: the whole tick as the page runs it, and the same ticks
-// paused, which present the frame (under the pause sign) and do nothing else; their difference is
-// the tick's rules and drawing, what the native build does.
+// Microseconds per tick in the page, muted: the whole tick as the page runs it, and the same number
+// of ticks paused, which present the frame (under the pause sign) and do nothing else; their
+// difference is the tick's rules and drawing, what the native build does. Running and paused
+// ticks take turns in blocks of 100, so that a machine busy with other work weighs on both alike.
 async function pageTick(browser, url) {
   const page = await h.openPage(browser, `${url}?test&seed=1`);
   await h.startGame(page, 2);
+  // Muted: the sounds' Web Audio calls are no part of the rules and drawing.
+  await page.keyboard.press('KeyM');
   await page.evaluate((n) => window.kurpo.tick(n), kWarmUp);
-  const timed = () => page.evaluate(async (n) => {
+  const timed = (n) => page.evaluate(async (n) => {
     const start = performance.now();
     await window.kurpo.tick(n);
-    return ((performance.now() - start) * 1000) / n;
-  }, kTicks);
-  const whole = await timed();
-  await page.keyboard.press('Space');
-  const presenting = await timed();
+    return (performance.now() - start) * 1000;
+  }, n);
+  let whole = 0;
+  let presenting = 0;
+  for (let done = 0; done < kTicks; done += kBlock) {
+    whole += await timed(kBlock);
+    await page.keyboard.press('Space');
+    presenting += await timed(kBlock);
+    await page.keyboard.press('Space');
+  }
   await page.close();
-  return { whole, presenting, game: whole - presenting };
+  return { whole: whole / kTicks, presenting: presenting / kTicks,
+           game: (whole - presenting) / kTicks };
 }
 
 function recordFirstFrame() {
