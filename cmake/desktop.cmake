@@ -16,6 +16,7 @@ kurpo_layer(kurpo_platform_sdl STATIC
   platform/sdl/sdl_timer.cpp
   platform/sdl/sdl_wm_hints.cpp
   platform/sdl/sdl_x11.cpp
+  platform/sdl/sdl_x11_errors.cpp
   platform/standard_streams.cpp)
 target_link_libraries(kurpo_platform_sdl PUBLIC kurpo_raster kurpo_pad_seats
                                          PRIVATE SDL2_mixer::SDL2_mixer SDL2::SDL2)

@@ -24,7 +24,9 @@ X11Calls* Load() {
                      Find(library, "XDefaultRootWindow", calls.defaultRootWindow) &&
                      Find(library, "XFree", calls.free) && Find(library, "XFlush", calls.flush) &&
                      Find(library, "XSetErrorHandler", calls.setErrorHandler) &&
-                     Find(library, "XSetIOErrorHandler", calls.setIOErrorHandler);
+                     Find(library, "XSetIOErrorHandler", calls.setIOErrorHandler) &&
+                     Find(library, "XGetErrorText", calls.getErrorText) &&
+                     Find(library, "XDisplayString", calls.displayString);
   return found ? &calls : nullptr;
 }
 

@@ -21,6 +21,8 @@ struct X11Calls {
   int (*flush)(Display*);
   XErrorHandler (*setErrorHandler)(XErrorHandler);
   XIOErrorHandler (*setIOErrorHandler)(XIOErrorHandler);
+  int (*getErrorText)(Display*, int, char*, int);
+  char* (*displayString)(Display*);
 };
 
 // The calls, or nullptr when libX11 or one of them cannot be found.
