@@ -1,5 +1,5 @@
 # The real game under a virtual X server when its surroundings fail it: closed standard streams,
-# a window manager that ends.
+# a window manager that ends, a display lost for good.
 add_test(NAME e2e_closed_streams
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/closed_streams.sh $<TARGET_FILE:kurpo>)
 # 77: Xvfb, xdotool, ImageMagick or x11-utils is not installed.
@@ -13,4 +13,16 @@ if(TARGET kurpo_close_window)
   # 77: Xvfb, openbox, xdotool, ImageMagick or x11-utils is not installed.
   set_tests_properties(e2e_window_manager_gone PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
                                                           RUN_SERIAL TRUE)
+endif()
+
+# The display lost for good: the X server gone, the connection killed, a window destroyed.
+if(X11_FOUND)
+  add_executable(kurpo_destroy_window ${CMAKE_CURRENT_SOURCE_DIR}/e2e/destroy_window.cpp)
+  target_compile_options(kurpo_destroy_window PRIVATE ${KURPO_WARNINGS})
+  target_link_libraries(kurpo_destroy_window PRIVATE X11::X11)
+  add_test(NAME e2e_display_lost
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/display_lost.sh $<TARGET_FILE:kurpo>
+                   $<TARGET_FILE:kurpo_destroy_window>)
+  # 77: Xvfb, xdotool, ImageMagick or x11-utils is not installed.
+  set_tests_properties(e2e_display_lost PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)
 endif()
