@@ -272,6 +272,78 @@ test('losing the focus pauses the game and lets go of every key held', async () 
   await closeClean(page);
 });
 
+// A key held down sends its auto-repeats; puppeteer marks every press of a key already down as one.
+// Twenty presses: were the repeats toggles too, the pause would flip back each time.
+test('Space held down pauses once and resumes once, however long it is held', async () => {
+  const page = await testPage(3);
+  await h.startGame(page, 1);
+  const want = traceHashes(1, 3, new Map(), 3);
+  await h.play(page, new Map(), 1, 3);
+  for (const paused of [true, false]) {
+    for (let i = 0; i < 20; ++i) await page.keyboard.down('Space');
+    await page.keyboard.up('Space');
+    await page.evaluate(() => window.kurpo.idle());
+    const shown = await frameHash(page);
+    await page.evaluate(() => window.kurpo.tick(1));
+    if (paused) {
+      assert.notEqual(shown, want[3], 'held once: the sign is up');
+      assert.equal(await frameHash(page), shown, 'and the game stands still');
+    } else {
+      assert.equal(shown, want[3], 'held again: the sign is gone');
+      assert.notEqual(await frameHash(page), shown, 'and the game goes on');
+    }
+  }
+  await closeClean(page);
+});
+
+test('Esc pauses under a sign that says Esc again leaves, and Esc again goes back to the menu', async () => {
+  const page = await testPage(3);
+  await h.startGame(page, 1);
+  await h.play(page, new Map(), 1, 3);
+  await press(page, 'Space');
+  const spacePause = await frameHash(page);
+  await press(page, 'Escape');
+  const escPause = await frameHash(page);
+  assert.notEqual(escPause, spacePause, 'the sign now says that Esc again leaves');
+  await page.evaluate(() => window.kurpo.tick(3));
+  assert.equal(await frameHash(page), escPause, 'still paused');
+  await press(page, 'Escape');
+  await page.waitForFunction(() => !document.getElementById('title').hidden, { timeout: 5000 });
+  assert.equal(await h.shown(page, 'game'), false, 'the game is left for the title menu');
+  assert.deepEqual(await lineColours(page), ['red', 'white', 'white']);
+  await press(page, 'Escape');
+  await press(page, 'Escape');
+  assert.deepEqual(await lineColours(page), ['red', 'white', 'white'], 'Esc in the menu does nothing');
+  assert.equal(await h.shown(page, 'game'), false);
+  await closeClean(page);
+});
+
+test('a hidden tab pauses the game, which stays paused when the tab is back until Space', async () => {
+  const page = await testPage(5);
+  await h.startGame(page, 1);
+  await h.play(page, new Map(), 1, 2);
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+    Object.defineProperty(document, 'visibilityState', {
+      value: hidden ? 'hidden' : 'visible', configurable: true,
+    });
+    document.dispatchEvent(new Event('visibilitychange'));
+    return window.kurpo.idle();
+  }, hidden);
+  await setHidden(true);
+  const paused = await frameHash(page);
+  await page.evaluate(() => window.kurpo.tick(3));
+  assert.equal(await frameHash(page), paused, 'paused while the tab is hidden');
+  await setHidden(false);
+  await page.evaluate(() => window.kurpo.tick(3));
+  assert.equal(await frameHash(page), paused, 'and still paused once it is back');
+  await press(page, 'Space');
+  await page.evaluate(() => window.kurpo.tick(1));
+  const want = traceHashes(1, 5, new Map(), 3);
+  assert.equal(await frameHash(page), want[3], 'Space plays on from the tick it stood at');
+  await closeClean(page);
+});
+
 // The keypad goes by its place: with NumLock off its keys say they are arrows, and still play.
 for (const key of ['8', 'ArrowUp']) {
   test(`keypad 8 reading "${key}" steers the second fish`, async () => {
