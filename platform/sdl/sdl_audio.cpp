@@ -51,12 +51,20 @@ uint64_t Counter() {
 }  // namespace
 
 void SdlAudio::OpenInBackground() {
-  if (opener_.joinable() || ready_) return;
+  if (opener_ != nullptr || ready_) return;
   openerDone_.store(false);
-  opener_ = std::thread([this] {
-    open_ = Open();
+  opener_ = SDL_CreateThread(
+      [](void* self) {
+        auto& audio = *static_cast<SdlAudio*>(self);
+        audio.open_ = audio.Open();
+        audio.openerDone_.store(true);
+        return 0;
+      },
+      "kurpo-audio-open", this);
+  if (opener_ == nullptr) {
+    std::fprintf(stderr, "kurpo: no sound, the game plays silently: %s\n", SDL_GetError());
     openerDone_.store(true);
-  });
+  }
 }
 
 // Runs on the opener's thread: nothing else in the program starts or ends a part of SDL meanwhile.
@@ -77,8 +85,9 @@ bool SdlAudio::Open() {
 }
 
 void SdlAudio::Finish(bool wait) {
-  if (!opener_.joinable() || (!wait && !openerDone_.load())) return;
-  opener_.join();
+  if (opener_ == nullptr || (!wait && !openerDone_.load())) return;
+  SDL_WaitThread(opener_, nullptr);
+  opener_ = nullptr;
   if (!open_) return;
   device_ = MixerDevice();
   ready_ = true;

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cstdint>
 #include <span>
-#include <thread>
 
 #include "platform/platform.h"
 
@@ -47,7 +46,9 @@ class SdlAudio {
   void LoadChunks();
   void Wake();
 
-  std::thread opener_;
+  // An SDL thread rather than a std::thread: SDL frees what it keeps per thread (the text of its
+  // last error among it) only for threads of its own.
+  SDL_Thread* opener_ = nullptr;
   std::atomic<bool> openerDone_{false};
   bool open_ = false;   // written by the opener, read once it is done
   bool ready_ = false;  // open and taken over by the program's thread
