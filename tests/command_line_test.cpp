@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -62,8 +61,13 @@ TEST(CommandLineTest, HelpGivesTheUsageAndEveryControl) {
 TEST(CommandLineTest, VersionIsOneLine) {
   const Printed printed = Handle({"--version"});
   EXPECT_EQ(printed.status, 0);
-  EXPECT_TRUE(std::regex_match(printed.out, std::regex("kurpo [0-9]+\\.[0-9]+\\.[0-9]+\n")))
-      << printed.out;
+  // "kurpo" and three numbers with dots between, on one line of its own.
+  unsigned major = 0, minor = 0, patch = 0;
+  char end = 0;
+  int length = 0;
+  const int read =
+      std::sscanf(printed.out.c_str(), "kurpo %u.%u.%u%c%n", &major, &minor, &patch, &end, &length);
+  EXPECT_TRUE(read == 4 && end == '\n' && size_t(length) == printed.out.size()) << printed.out;
   EXPECT_EQ(printed.err, "");
 }
 
