@@ -8,7 +8,10 @@ packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-de
   fontconfig fonts-dejavu-core libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick openbox sox libx11-dev libxdamage-dev
   dpkg-dev file desktop-file-utils
-  emscripten chromium python3)
+  emscripten chromium python3
+  # chromium's setuid sandbox: a user other than root needs it wherever user namespaces cannot be
+  # made (in a container or a chroot), and apt leaves it out as a recommendation only.
+  chromium-sandbox)
 # Node for the page's tests: Debian's, unless a node and an npm are there already.
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
