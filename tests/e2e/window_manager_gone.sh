@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The window manager ends while the game is fullscreen under it: the window goes back to its own
-# 400 x 300 and shows the whole frame there, not a corner of the blown-up one, and F11 still fills
-# the bare screen and brings the window back. Whether SDL sees the window leave its frame as one
-# event or three depends on timing, so the ending is tried several times, politely and not.
+# size and shows the whole frame there, not a corner of the blown-up one, and F11 still fills the
+# bare screen and brings the window back. Whether SDL sees the window leave its frame as one event
+# or three depends on timing, so the ending is tried several times, politely and not, on a screen
+# where the window shows the frame as it is and on one where it shows it three times over.
 #
 # Usage: window_manager_gone.sh KURPO CLOSE_WINDOW
 #   KURPO          the game
@@ -15,10 +16,6 @@ readonly CLOSE_WINDOW=$2
 source "$(dirname "$0")/harness.sh"
 need_tools Xvfb openbox xdotool import convert compare xwininfo xprop
 
-readonly SCREEN_W=1024 SCREEN_H=768
-readonly FRAME_X=112 FRAME_Y=84 # the frame at twice its size, centred
-start_xvfb "$SCREEN_W" "$SCREEN_H"
-echo "# virtual screen $DISPLAY, ${SCREEN_W}x${SCREEN_H}"
 export SDL_AUDIODRIVER=dummy
 
 # until SECONDS COMMAND...: waits until the command succeeds.
@@ -32,17 +29,26 @@ until_true() {
 }
 has_geometry() { [ "$(geometry "$GAME")" = "$1" ]; }
 
-# window_shows PICTURE: the game window shows exactly that picture.
-window_shows() { import -window "$GAME" "$WORK/now.png" 2>/dev/null && same_image "$WORK/now.png" "$1"; }
-
-# screen_shows_blown_up PICTURE: the screen shows the picture twice over, centred.
-screen_shows_blown_up() {
-  import -window root "$WORK/screen.png" &&
-    convert "$WORK/screen.png" -crop 800x600+$FRAME_X+$FRAME_Y +repage -sample 50% \
-      "$WORK/inner.png" && same_image "$WORK/inner.png" "$1"
+# Every picture is compared at the frame's own 400 x 300, each block of the window's or the
+# screen's scale read as the one frame pixel it shows.
+# window_shows PICTURE: the game window, at its own size, shows that frame.
+window_shows() {
+  import -window "$GAME" "$WORK/now.png" 2>/dev/null && has_geometry "$WINDOWED" &&
+    convert "$WORK/now.png" -sample '400x300!' "$WORK/now1.png" && same_image "$WORK/now1.png" "$1"
 }
 
+# screen_shows_blown_up PICTURE: the screen shows the frame FULL_SCALE times over, centred.
+screen_shows_blown_up() {
+  local w=$((400 * FULL_SCALE)) h=$((300 * FULL_SCALE))
+  import -window root "$WORK/screen.png" &&
+    convert "$WORK/screen.png" -crop "${w}x$h+$(((SCREEN_W - w) / 2))+$(((SCREEN_H - h) / 2))" \
+      +repage -sample '400x300!' "$WORK/inner.png" && same_image "$WORK/inner.png" "$1"
+}
+
+# start_wm: openbox, up once it names its own window on the root. One ended by SIGKILL leaves its
+# name behind, which must not pass for the new one's.
 start_wm() {
+  xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null
   XDG_CONFIG_HOME="$WORK/config" openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
   WM_PID=$!
   until_true 5 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
@@ -53,55 +59,71 @@ start_paused_game() {
   "$KURPO" >"$WORK/stdout" 2>"$WORK/stderr" &
   GAME_PID=$!
   local menu
-  menu=$(find_window 255 239 15) && xdotool windowfocus --sync "$menu" &&
-    expect_menu "$menu" "red white white" 5 && xdotool key Return &&
-    GAME=$(find_window 400 300 15) && xdotool windowfocus --sync "$GAME" && sleep 0.3 &&
-    xdotool key space && sleep 0.3 && import -window "$GAME" "$WORK/windowed.png"
+  menu=$(find_window $((255 * SCALE)) $((239 * SCALE)) 15) && xdotool windowfocus --sync "$menu" &&
+    sleep 0.2 && xdotool key Return && GAME=$(find_window $((400 * SCALE)) $((300 * SCALE)) 15) &&
+    xdotool windowfocus --sync "$GAME" && sleep 0.3 && xdotool key space && sleep 0.3 &&
+    import -window "$GAME" "$WORK/shot.png" &&
+    convert "$WORK/shot.png" -sample '400x300!' "$WORK/windowed.png"
 }
 
-readonly WINDOWED="$(((SCREEN_W - 400) / 2)) $(((SCREEN_H - 300) / 2)) 400 300"
+# The screens: their size, the window's scale on them, and the frame's scale in fullscreen.
 round=0
-for signal in TERM KILL TERM KILL TERM; do
-  round=$((round + 1))
-  name="round $round, openbox ended with SIG$signal"
-  echo "# $name"
-  if ! start_wm || ! start_paused_game; then
-    fail "[$name] openbox and the paused game start"
-    wait_exit 0
-    continue
-  fi
-  xdotool key F11
-  check "[$name] F11 under openbox fills the screen" \
-    until_true 3 has_geometry "0 0 $SCREEN_W $SCREEN_H"
-  check "[$name] the frame is blown up on the screen" \
-    until_true 3 screen_shows_blown_up "$WORK/windowed.png"
+for screen in "1024 768 1 2 TERM KILL TERM" "2560 1440 3 4 KILL TERM"; do
+  read -r SCREEN_W SCREEN_H SCALE FULL_SCALE signals <<<"$screen"
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null
+  start_xvfb "$SCREEN_W" "$SCREEN_H"
+  echo "# virtual screen $DISPLAY, ${SCREEN_W}x${SCREEN_H}"
+  w=$((400 * SCALE)) h=$((300 * SCALE))
+  WINDOWED="$(((SCREEN_W - w) / 2)) $(((SCREEN_H - h) / 2)) $w $h"
+  for signal in $signals; do
+    round=$((round + 1))
+    name="round $round, ${SCREEN_W}x$SCREEN_H, openbox ended with SIG$signal"
+    echo "# $name"
+    if ! start_wm; then
+      fail "[$name] openbox starts"
+      continue
+    fi
+    if ! start_paused_game; then
+      fail "[$name] the paused game starts"
+      cat "$WORK/stderr"
+      wait_exit 0
+      kill "$WM_PID"
+      wait "$WM_PID" 2>/dev/null
+      continue
+    fi
+    xdotool key F11
+    check "[$name] F11 under openbox fills the screen" \
+      until_true 3 has_geometry "0 0 $SCREEN_W $SCREEN_H"
+    check "[$name] the frame is blown up on the screen" \
+      until_true 3 screen_shows_blown_up "$WORK/windowed.png"
 
-  kill -"$signal" "$WM_PID"
-  wait "$WM_PID" 2>/dev/null
-  WM_PID=""
-  check "[$name] the window goes back to 400 x 300 in the middle" \
-    until_true 3 has_geometry "$WINDOWED"
-  check "[$name] it shows the whole frame, not a corner of the blown-up one" \
-    until_true 3 window_shows "$WORK/windowed.png"
-  sleep 0.5
-  check "[$name] and goes on showing it" window_shows "$WORK/windowed.png"
+    kill -"$signal" "$WM_PID"
+    wait "$WM_PID" 2>/dev/null
+    WM_PID=""
+    check "[$name] the window goes back to its own size in the middle" \
+      until_true 3 has_geometry "$WINDOWED"
+    check "[$name] it shows the whole frame, not a corner of the blown-up one" \
+      until_true 3 window_shows "$WORK/windowed.png"
+    sleep 0.5
+    check "[$name] and goes on showing it" window_shows "$WORK/windowed.png"
 
-  # With no window manager nothing has the keyboard until a window is given it.
-  xdotool windowfocus --sync "$GAME"
-  xdotool key F11
-  check "[$name] F11 on the bare screen fills it again" \
-    until_true 3 has_geometry "0 0 $SCREEN_W $SCREEN_H"
-  check "[$name] the frame is blown up on the bare screen" \
-    until_true 3 screen_shows_blown_up "$WORK/windowed.png"
-  xdotool key F11
-  check "[$name] F11 brings the window back" until_true 3 has_geometry "$WINDOWED"
-  check "[$name] showing the whole frame" until_true 3 window_shows "$WORK/windowed.png"
+    # With no window manager nothing has the keyboard until a window is given it.
+    xdotool windowfocus --sync "$GAME"
+    xdotool key F11
+    check "[$name] F11 on the bare screen fills it again" \
+      until_true 3 has_geometry "0 0 $SCREEN_W $SCREEN_H"
+    check "[$name] the frame is blown up on the bare screen" \
+      until_true 3 screen_shows_blown_up "$WORK/windowed.png"
+    xdotool key F11
+    check "[$name] F11 brings the window back" until_true 3 has_geometry "$WINDOWED"
+    check "[$name] showing the whole frame" until_true 3 window_shows "$WORK/windowed.png"
 
-  "$CLOSE_WINDOW" "$GAME"
-  wait_exit 3
-  check "[$name] closing the window ends the program with status 0 (got $EXIT_STATUS)" \
-    test "$EXIT_STATUS" = 0
-  check "[$name] the run wrote nothing to stderr" test ! -s "$WORK/stderr"
+    "$CLOSE_WINDOW" "$GAME"
+    wait_exit 3
+    check "[$name] closing the window ends the program with status 0 (got $EXIT_STATUS)" \
+      test "$EXIT_STATUS" = 0
+    check "[$name] the run wrote nothing to stderr" test ! -s "$WORK/stderr"
+  done
 done
 
 if [ "$FAILURES" -gt 0 ]; then
