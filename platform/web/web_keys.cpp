@@ -75,8 +75,31 @@ int VirtualKeyOfCode(std::string_view code) {
   return 0;
 }
 
-bool KeepFromBrowser(std::string_view code) {
-  const int keyCode = VirtualKeyOfCode(code);
+// What a key prints, for an event without a code: letters, digits and the named keys the game
+// knows; the keypad cannot be told from the rest by this alone.
+int VirtualKeyOfKey(std::string_view key) {
+  if (key.size() == 1) {
+    const char c = key[0];
+    if (c >= 'a' && c <= 'z') return 'A' + (c - 'a');
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
+    if (c == ' ') return 32;
+    return 0;
+  }
+  for (const NamedKey& named : kNamedKeys) {
+    // The named keys' codes that are also their key names: Enter, Escape, the arrows and so on.
+    if (named.code == key) return named.keyCode;
+  }
+  return 0;
+}
+
+int VirtualKeyOf(std::string_view code, std::string_view key, int legacyKeyCode) {
+  if (!code.empty()) return VirtualKeyOfCode(code);
+  if (const int keyCode = VirtualKeyOfKey(key); keyCode != 0) return keyCode;
+  // The legacy codes are the game's own virtual-key codes.
+  return legacyKeyCode > 0 && legacyKeyCode < 255 ? legacyKeyCode : 0;
+}
+
+bool KeepFromBrowser(int keyCode) {
   // Function keys stay the browser's (reload, developer tools), Tab moves the focus as ever, and
   // the modifiers scroll nothing on their own.
   if (keyCode == 0 || keyCode == 9 || (keyCode >= 112 && keyCode <= 123)) return false;

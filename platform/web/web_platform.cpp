@@ -25,7 +25,10 @@ namespace kurpo {
 namespace {
 
 using web::KeepFromBrowser;
-using web::VirtualKeyOfCode;
+using web::VirtualKeyOf;
+
+constexpr int kM = 77;
+constexpr int kF11 = 122;
 
 // clang-format off
 EM_JS(void, PageCreateWindow, (int id, const char* caption, int width, int height), {
@@ -324,34 +327,36 @@ class WebPlatform final : public Platform {
     timer_ = emscripten_set_timeout(&OnTimer, std::max(1.0, wait), this);
   }
 
+  static int KeyCodeOf(const EmscriptenKeyboardEvent& key) {
+    return VirtualKeyOf(key.code, key.key, int(key.keyCode));
+  }
+
   static EM_BOOL OnKeyDown(int /*type*/, const EmscriptenKeyboardEvent* key, void* self) {
     return static_cast<WebPlatform*>(self)->KeyDown(*key) ? EM_TRUE : EM_FALSE;
   }
 
   // Returns whether the browser must not act on the key as well.
   bool KeyDown(const EmscriptenKeyboardEvent& key) {
-    const std::string_view code = key.code;
-    const bool keep = KeepFromBrowser(code);
+    const int keyCode = KeyCodeOf(key);
+    const bool keep = KeepFromBrowser(keyCode);
     WindowId id = WindowId::Game;
-    if (!FocusedWindow(id)) return keep;
-    const bool enter = code == "Enter" || code == "NumpadEnter";
+    if (keyCode == 0 || !FocusedWindow(id)) return keep;
+    const bool fullscreenKey = keyCode == kF11 || (keyCode == vk::Return && key.altKey != 0);
     if (id == WindowId::Game) {
       // M mutes and unmutes the sound; the game never sees the key.
-      if (code == "KeyM") {
+      if (keyCode == kM) {
         if (key.repeat == 0) PageToggleMute();
         return true;
       }
-      if (code == "F11" || (enter && key.altKey != 0)) {
+      if (fullscreenKey) {
         if (key.repeat == 0) PageToggleFullscreen();
         return true;
       }
-    } else if (code == "F11" || (enter && key.altKey != 0)) {
+    } else if (fullscreenKey) {
       // The menu has no fullscreen; there the keys do nothing, rather than Alt+Enter choosing a
       // line as Enter would.
       return true;
     }
-    const int keyCode = VirtualKeyOfCode(code);
-    if (keyCode == 0) return keep;
     if (keyCode < int(held_.size())) held_[size_t(keyCode)] = true;
     Post(Event{EventType::KeyDown, id, keyCode, 0, 0, key.repeat != 0});
     return keep;
@@ -359,10 +364,10 @@ class WebPlatform final : public Platform {
 
   static EM_BOOL OnKeyUp(int /*type*/, const EmscriptenKeyboardEvent* key, void* self) {
     auto& platform = *static_cast<WebPlatform*>(self);
-    const int keyCode = VirtualKeyOfCode(key->code);
+    const int keyCode = KeyCodeOf(*key);
     if (keyCode > 0 && keyCode < int(platform.held_.size()))
       platform.held_[size_t(keyCode)] = false;
-    return KeepFromBrowser(key->code) ? EM_TRUE : EM_FALSE;
+    return KeepFromBrowser(keyCode) ? EM_TRUE : EM_FALSE;
   }
 
   // Keys released while the page has no focus send nothing here: every key counts as up until it

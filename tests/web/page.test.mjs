@@ -360,6 +360,30 @@ for (const key of ['8', 'ArrowUp']) {
   });
 }
 
+// A key event made by a script may carry no code: its key, or else its legacy keyCode, tells it.
+const kScriptedKeys = [
+  { name: 'its key', init: { key: 'j' } },
+  { name: 'its keyCode', init: {}, keyCode: 74 },
+];
+for (const { name, init, keyCode } of kScriptedKeys) {
+  test(`a key event without a code is read by ${name}`, async () => {
+    const page = await testPage(8);
+    await h.startGame(page, 1);
+    const send = (type) => page.evaluate((type, init, keyCode) => {
+      const event = new KeyboardEvent(type, { ...init, bubbles: true, cancelable: true });
+      if (keyCode) Object.defineProperty(event, 'keyCode', { get: () => keyCode });
+      document.body.dispatchEvent(event);
+    }, type, init, keyCode);
+    await send('keydown');
+    await page.evaluate(() => window.kurpo.tick(2));
+    await send('keyup');
+    await page.evaluate(() => window.kurpo.tick(1));
+    const want = traceHashes(1, 8, new Map([[1, [74]], [2, [74]]]), 3);
+    assert.equal(await frameHash(page), want[3]);
+    await closeClean(page);
+  });
+}
+
 test('the keys that would scroll or work the page are kept from it', async () => {
   const page = await testPage(1);
   const kept = (code, init = {}) => page.evaluate((code, init) => {
