@@ -18,13 +18,21 @@ constexpr int32_t kFirstGroup = 20;  // a stretch of the script that keeps every
 constexpr int32_t kBossGroup = 63;
 constexpr int kLastStand = kTicks - 40;  // both fish take their last hit
 
-TEST(NoAllocation, TenThousandBusyTicksToGameOver) {
-  HeadlessPlatform platform(42);
-  GameWindow game(platform);
-  game.CreateWindow();
-  game.Player = 2;
-  game.Game_Init();
-  game.Running = True;
+// A two-player game just begun, running.
+class NoAllocation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game.CreateWindow();
+    game.Player = 2;
+    game.Game_Init();
+    game.Running = True;
+  }
+
+  HeadlessPlatform platform{42};
+  GameWindow game{platform};
+};
+
+TEST_F(NoAllocation, TenThousandBusyTicksToGameOver) {
   game.ScriptPos = 3 * kFirstGroup;
   soak::RandomKeys keys(42);
 
@@ -69,13 +77,7 @@ TEST(NoAllocation, TenThousandBusyTicksToGameOver) {
 
 // Each way into a pause draws the sign into a picture made when the window was, and each way out
 // takes it away: none of it allocates.
-TEST(NoAllocation, PausingWithTheSignAndResuming) {
-  HeadlessPlatform platform(42);
-  GameWindow game(platform);
-  game.CreateWindow();
-  game.Player = 2;
-  game.Game_Init();
-  game.Running = True;
+TEST_F(NoAllocation, PausingWithTheSignAndResuming) {
   for (int tick = 0; tick < 50; ++tick)
     game.Game_Tick();
 
