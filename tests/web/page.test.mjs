@@ -510,10 +510,15 @@ test('the page ticks by itself, Space pauses and resumes it, and missed ticks ar
     while (performance.now() < until) {
       // busy
     }
+    window.testFreeSince = performance.now();
     return ticks;
   });
   await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 20)));
-  const after = await page.evaluate(() => window.kurpo.ticks);
-  assert.ok(after - before <= 2, `${after - before} ticks came at once after the busy second`);
+  const [after, free] = await page.evaluate(
+    () => [window.kurpo.ticks, performance.now() - window.testFreeSince]);
+  // The ticks that fall due after the busy second, and one for it: the rest are skipped.
+  const allowed = 2 + Math.floor(free / 100);
+  assert.ok(after - before <= allowed,
+            `${after - before} ticks came in the ${free.toFixed(0)} ms after the busy second`);
   await closeClean(page);
 });
