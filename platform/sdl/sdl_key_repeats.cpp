@@ -87,21 +87,25 @@ void SdlKeyRepeats::Saw(const SDL_Event& raw) {
 #endif
 }
 
-void SdlKeyRepeats::Drop() {
+bool SdlKeyRepeats::Drop() {
 #if defined(SDL_VIDEO_DRIVER_X11)
   const XQueue& queue = Queue();
-  if (window_ == 0 || queue.eventsQueued == nullptr || queue.checkIfEvent == nullptr) return;
+  if (window_ == 0 || queue.eventsQueued == nullptr || queue.checkIfEvent == nullptr) return false;
   Display* display = static_cast<Display*>(display_);
   // What has come in so far joins the queue, without waiting for more.
-  if (queue.eventsQueued(display, QueuedAfterReading) == 0) return;
+  if (queue.eventsQueued(display, QueuedAfterReading) == 0) return false;
+  bool dropped = false;
   for (;;) {
     Look look{down_, ::Window(window_)};
     XEvent repeat;
     if (queue.checkIfEvent(display, &repeat, &IsRepeat, reinterpret_cast<XPointer>(&look)) ==
         False) {
-      return;
+      return dropped && queue.eventsQueued(display, QueuedAlready) == 0;
     }
+    dropped = true;
   }
+#else
+  return false;
 #endif
 }
 

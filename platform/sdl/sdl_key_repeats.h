@@ -19,8 +19,9 @@ class SdlKeyRepeats {
   void Saw(const SDL_Event& raw);
   // The window lost the keyboard: keys released meanwhile sent nothing here.
   void ReleaseAll() { down_.fill(false); }
-  // Takes every auto-repeat for the watched window out of what the X connection has received.
-  void Drop();
+  // Takes every auto-repeat for the watched window out of what the X connection has received;
+  // true when that was all it had, so that SDL has nothing to read.
+  bool Drop();
 
  private:
   void* display_ = nullptr;

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -96,7 +97,7 @@ class SdlPlatform final : public Platform {
     SDL_RaiseWindow(window.sdl);
     window.shown = true;
     UpdatePointer();
-    Present(window);
+    Present(window, true);
   }
 
   void HideWindow(WindowId id) override {
@@ -125,6 +126,7 @@ class SdlPlatform final : public Platform {
     window.insteadFrame = nullptr;
     window.insteadFramed = nullptr;
     window.instead = nullptr;
+    window.presented = nullptr;
     window.fullscreen = false;
     window.framed = false;
     window.sdl = nullptr;
@@ -204,6 +206,7 @@ class SdlPlatform final : public Platform {
     const Image* instead = nullptr;  // shown in place of the image while set
     SDL_Surface* insteadFrame = nullptr;   // the last such picture as a surface, made once
     const Image* insteadFramed = nullptr;  // the picture insteadFrame looks at
+    SDL_Surface* presented = nullptr;      // the surface that holds what is on the screen
     const Image& onScreen() const { return instead != nullptr ? *instead : image; }
   };
 
@@ -219,7 +222,9 @@ class SdlPlatform final : public Platform {
   }
 
   // Copies the window's image to its surface and puts it on the screen.
-  static void Present(Window& window) {
+  // With `whole`, every row goes to the screen, which may have lost them (a window just shown or
+  // uncovered); otherwise only the rows that differ from the last picture presented.
+  static void Present(Window& window, bool whole = false) {
     if (window.sdl == nullptr) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window.sdl);
     if (surface == nullptr) return;
@@ -233,11 +238,39 @@ class SdlPlatform final : public Platform {
     if (width <= 0 || height <= 0) return;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     // Images hold 0x00RRGGBB, the layout SDL's X11 surfaces have; other layouts get converted.
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, shown.pixels.data(),
-                      shown.width * int(sizeof(uint32_t)), surface->format->format, surface->pixels,
-                      surface->pitch);
+    if (surface->format->format != SDL_PIXELFORMAT_RGB888) {
+      SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, shown.pixels.data(),
+                        shown.width * int(sizeof(uint32_t)), surface->format->format,
+                        surface->pixels, surface->pitch);
+      if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+      SDL_UpdateWindowSurface(window.sdl);
+      return;
+    }
+    // A surface made anew (the window changed size) holds nothing presented yet.
+    whole = whole || surface != window.presented;
+    window.presented = surface;
+    const SDL_Rect band = CopyChangedRows(shown, surface, width, height, whole);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(window.sdl);
+    if (band.h > 0) SDL_UpdateWindowSurfaceRects(window.sdl, &band, 1);
+  }
+
+  // The surface keeps the last picture presented, so a row equal to it is on the screen already:
+  // the X server copies only the band from the first changed row to the last, which leaves out
+  // much of a frame's sea. One band: several, leaving out the unchanged rows between them, cost
+  // the server more in measurements here than the one that spans them.
+  static SDL_Rect CopyChangedRows(const Image& shown, SDL_Surface* surface, int width, int height,
+                                  bool whole) {
+    SDL_Rect band{0, 0, width, 0};
+    const size_t bytes = size_t(width) * sizeof(uint32_t);
+    for (int y = 0; y < height; ++y) {
+      const uint32_t* from = shown.pixels.data() + size_t(y) * size_t(shown.width);
+      auto* to = static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
+      if (!whole && std::memcmp(to, from, bytes) == 0) continue;
+      std::memcpy(to, from, bytes);
+      if (band.h == 0) band.y = y;
+      band.h = y + 1 - band.y;
+    }
+    return band;
   }
 
   // An image's pixels seen as a surface, to be read from only.
@@ -249,6 +282,8 @@ class SdlPlatform final : public Platform {
 
   // A window larger than its image (fullscreen) shows the image at a whole-number scale on black.
   static void PresentLarger(Window& window, SDL_Surface* surface) {
+    // The surface holds a blown-up picture now, not rows to compare with.
+    window.presented = nullptr;
     if (window.frame == nullptr) window.frame = SurfaceOver(window.image);
     // A picture shown in the image's place keeps its pixels where they are too, so its surface
     // is made at its first showing only.
@@ -273,7 +308,7 @@ class SdlPlatform final : public Platform {
     window.fullscreen = on;
     window.framed = on && InFrame(window.sdl);
     UpdatePointer();
-    Present(window);
+    Present(window, true);
   }
 
   // A window manager that ends takes the fullscreen it granted with it, and puts the window back
@@ -420,7 +455,7 @@ class SdlPlatform final : public Platform {
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SIZE_CHANGED:
-            Present(slot(*window));
+            Present(slot(*window), true);
             return false;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             // Keys released while another window has the focus send nothing here: count every key
@@ -470,7 +505,7 @@ class SdlPlatform final : public Platform {
   // The tick, once due. The pads are read on it, so that the game's poll of held keys sees them
   // as they are; the game hears the tick itself only while it has a use for it.
   bool TakeTick(Event& event) {
-    if (!ticking_ || schedule_.Until(clock_.Now()) > 0) return false;
+    if (!TickDue()) return false;
     schedule_.Take(clock_.Now());
     pads_.Update(PadTarget());
     if (!ticksWanted_) return PadKeyDown(event);
@@ -482,6 +517,15 @@ class SdlPlatform final : public Platform {
   // it. Without a use for ticks only plugged pads are read on the schedule, and a pad plugged in
   // meanwhile is looked for now and then; a silent sound device is put to sleep first.
   void Wait() {
+    do {
+      WaitOnce();
+      // A wake for nothing but a held key's repeats needs no look at SDL's events.
+    } while (displayFd_ >= 0 && repeats_.Drop() && !TickDue());
+  }
+
+  bool TickDue() const { return ticking_ && schedule_.Until(clock_.Now()) == 0; }
+
+  void WaitOnce() {
     int64_t wait = -1;  // no limit
     if (ticking_) {
       const int64_t now = clock_.Now();
@@ -495,7 +539,6 @@ class SdlPlatform final : public Platform {
     if (sound >= 0 && (wait < 0 || sound < wait)) wait = sound;
     if (displayFd_ >= 0) {
       WaitForDisplay(displayFd_, wait);
-      repeats_.Drop();
       return;
     }
     // No display connection to wait on: SDL's own wait, leaving what came in the queue.
