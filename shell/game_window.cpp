@@ -45,8 +45,7 @@ void GameWindow::Form_Load() {
   Running = False;
   platform_.WantTicks(false);
   P_Exe = False;
-  leaveAsked_ = false;
-  platform_.ShowInstead(WindowId::Game, nullptr);
+  Sign_Hide();
   if (!title_) title_ = std::make_unique<Frm_Title>(*this, platform_, titlePicture_);
   title_->Show();
   platform_.HideWindow(WindowId::Game);
@@ -60,6 +59,9 @@ void GameWindow::Form_Load() {
   Game_Init();
   Running = True;
   platform_.WantTicks(true);
+  // The menu shows the game window before it hands over, so the game window may have had Esc or
+  // Space meanwhile; the new game starts with no pause of the last one's.
+  if (Sign_Hide()) platform_.Repaint(WindowId::Game);
 }
 
 void GameWindow::Form_KeyDown(int16_t KeyCode, int16_t /*Shift*/) {
@@ -98,9 +100,8 @@ void GameWindow::Game_Pause() {
 void GameWindow::Game_Resume() {
   Running = True;
   platform_.WantTicks(true);
-  leaveAsked_ = false;
+  Sign_Hide();
   // The sign goes at once, not with the next tick's frame.
-  platform_.ShowInstead(WindowId::Game, nullptr);
   platform_.Repaint(WindowId::Game);
 }
 
@@ -108,7 +109,16 @@ void GameWindow::Game_Resume() {
 void GameWindow::Sign_Show() {
   DrawPauseSign(signShown_, text, platform_.WindowImage(WindowId::Game), leaveAsked_);
   platform_.ShowInstead(WindowId::Game, &signShown_);
+  signUp_ = true;
   platform_.Repaint(WindowId::Game);
+}
+
+bool GameWindow::Sign_Hide() {
+  leaveAsked_ = false;
+  platform_.ShowInstead(WindowId::Game, nullptr);
+  const bool wasUp = signUp_;
+  signUp_ = false;
+  return wasUp;
 }
 
 // The game ends as it does after its last caption: the title menu comes back inside this event,

@@ -50,12 +50,15 @@ class GameWindow final : public Frm_mainO {
   void Game_Leave();
   // Puts the pause sign on the screen over the frozen frame, as the pause now stands.
   void Sign_Show();
+  // The game window shows its own image again and no Esc is asked; true if the sign was up.
+  bool Sign_Hide();
 
   std::unique_ptr<Frm_Title> title_;
   Image titlePicture_;
   bool leaveAsked_ = false;
   // What the game window shows while paused: the last frame with the sign over it.
   Image signShown_;
+  bool signUp_ = false;
 };
 
 }  // namespace kurpo

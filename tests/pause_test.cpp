@@ -183,5 +183,22 @@ TEST_F(PauseTest, GoingAwayKeepsAnAskedEscAndTheMenuIsNeverPausedByIt) {
   EXPECT_EQ(TicksPlayed(2), 2);
 }
 
+// The menu shows the game window before it hands over, so a key pressed during its one-second
+// pause reaches the game window before the new game has begun: the new game still starts running,
+// with no sign and nothing asked.
+TEST(PauseHandOverTest, EscOrSpaceDuringTheMenusPauseDoesNotCarryIntoTheNewGame) {
+  for (int key : {vk::Escape, vk::Space}) {
+    HeadlessPlatform platform{1};
+    GameWindow game{platform};
+    game.CreateWindow();
+    platform.QueueKeyDown(WindowId::Title, vk::Return);
+    platform.QueueKeyDown(WindowId::Game, key);  // waits behind the menu's pause
+    game.Form_Load();
+    EXPECT_EQ(game.Running, True) << key;
+    EXPECT_FALSE(game.LeaveAsked()) << key;
+    EXPECT_EQ(&platform.Shown(WindowId::Game), &platform.WindowImage(WindowId::Game)) << key;
+  }
+}
+
 }  // namespace
 }  // namespace kurpo::testing
