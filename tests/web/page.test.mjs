@@ -188,28 +188,35 @@ test('sound starts with the first key, and M mutes and unmutes it in the game', 
   await closeClean(page);
 });
 
-// A gamepad in slot 0 that a test moves: window.testPad.press(button, down), .stick(x, y).
-function fakePad() {
-  const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
-  const pad = {
-    id: 'Test pad (standard)', index: 0, connected: true, mapping: 'standard', timestamp: 0,
-    axes: [0, 0, 0, 0], buttons,
-  };
-  window.testPad = {
-    press(button, down) {
-      buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
-      pad.timestamp += 1;
+// Gamepads that a test plugs into the browser's slots and moves:
+// window.testPads.plug(slot, id) (null unplugs), .press(slot, button, down), .stick(slot, x, y).
+// window.testPad is the pad in slot 0, plugged in from the start.
+function fakePads() {
+  const slots = [null, null, null, null];
+  const pads = {
+    plug(slot, id) {
+      slots[slot] = id === null ? null : {
+        id, index: slot, connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
+        buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+      };
     },
-    stick(x, y) {
-      pad.axes = [x, y, 0, 0];
-      pad.timestamp += 1;
+    press(slot, button, down) {
+      slots[slot].buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+      slots[slot].timestamp += 1;
+    },
+    stick(slot, x, y) {
+      slots[slot].axes = [x, y, 0, 0];
+      slots[slot].timestamp += 1;
     },
   };
-  navigator.getGamepads = () => [pad, null, null, null];
+  pads.plug(0, 'Test pad (standard)');
+  window.testPads = pads;
+  window.testPad = { press: (b, d) => pads.press(0, b, d), stick: (x, y) => pads.stick(0, x, y) };
+  navigator.getGamepads = () => [...slots];
 }
 
 test('a gamepad works the menu and plays as the first player', async () => {
-  const page = await testPage(9, { before: fakePad });
+  const page = await testPage(9, { before: fakePads });
   const pad = (button, down) => page.evaluate((b, d) => window.testPad.press(b, d), button, down);
   const tick = () => page.evaluate(() => window.kurpo.tick(1));
   // D-pad down, then the lower face button: the second line.
@@ -250,6 +257,34 @@ test('a gamepad works the menu and plays as the first player', async () => {
   await pad(9, true);
   await tick();
   assert.equal(await frameHash(page), want[16]);
+  await closeClean(page);
+});
+
+test('a second pad steers the second fish, and a pad in a slot another left takes its seat',
+     async () => {
+  const page = await testPage(11, { before: fakePads });
+  await h.startGame(page, 2);
+  const pads = (method, ...args) =>
+    page.evaluate((method, args) => window.testPads[method](...args), method, args);
+  await pads('plug', 1, 'Second pad (standard)');
+  const tick = () => page.evaluate(() => window.kurpo.tick(1));
+  // Ticks 1 and 2: the second pad's D-pad up, keypad 8 on the keyboard.
+  await pads('press', 1, 12, true);
+  await tick();
+  await tick();
+  await pads('press', 1, 12, false);
+  // The first pad leaves and another comes into its slot: it is the first player's now. Ticks 3
+  // and 4: its D-pad left, G on the keyboard.
+  await pads('plug', 0, null);
+  await tick();
+  await pads('plug', 0, 'Third pad (standard)');
+  await tick();
+  await pads('press', 0, 14, true);
+  await tick();
+  await tick();
+  await pads('press', 0, 14, false);
+  const want = traceHashes(2, 11, new Map([[1, [104]], [2, [104]], [5, [71]], [6, [71]]]), 6);
+  assert.equal(await frameHash(page), want[6]);
   await closeClean(page);
 });
 
