@@ -337,6 +337,9 @@ class WebPlatform final : public Platform {
 
   // Returns whether the browser must not act on the key as well.
   bool KeyDown(const EmscriptenKeyboardEvent& key) {
+    // Once the game has ended, the page's keys are the browser's again: Enter and Space press
+    // its button.
+    if (ended_) return false;
     const int keyCode = KeyCodeOf(key);
     const bool keep = KeepFromBrowser(keyCode);
     WindowId id = WindowId::Game;
@@ -364,6 +367,7 @@ class WebPlatform final : public Platform {
 
   static EM_BOOL OnKeyUp(int /*type*/, const EmscriptenKeyboardEvent* key, void* self) {
     auto& platform = *static_cast<WebPlatform*>(self);
+    if (platform.ended_) return EM_FALSE;
     const int keyCode = KeyCodeOf(*key);
     if (keyCode > 0 && keyCode < int(platform.held_.size()))
       platform.held_[size_t(keyCode)] = false;

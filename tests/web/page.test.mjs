@@ -128,7 +128,9 @@ for (const how of ['keys', 'click']) {
     await page.waitForSelector('#again', { timeout: 5000 });
     assert.equal(await page.$('canvas'), null, 'the canvases are gone');
     assert.match(await page.$eval('body', (body) => body.innerText), /Play again/);
-    await Promise.all([page.waitForNavigation(), page.click('#again')]);
+    // The button has the focus: Enter presses it, as a click does.
+    const again = how === 'keys' ? page.keyboard.press('Enter') : page.click('#again');
+    await Promise.all([page.waitForNavigation(), again]);
     await page.waitForFunction(() => window.kurpo !== undefined);
     await page.evaluate(() => window.kurpo.idle());
     assert.ok(await h.shown(page, 'title'), 'the menu is back');
