@@ -132,7 +132,8 @@ Keys file: a line per tick that has keys held, each tick at most once, in any or
   TICK VK VK ...
 TICK is a whole number from 1; each VK is the virtual-key code of a key held during that tick,
 1 to 254. Ticks without a line have every key up. Empty lines and lines that start with # are
-skipped. A keys file larger than 16 MiB, or with a line longer than 4096 bytes, is refused. The keys the fish are played with:
+skipped. A keys file larger than 16 MiB, or with a line longer than 4096 bytes, is refused.
+The keys the fish are played with:
   first player:   Y 89 up, N 78 down, G 71 left, J 74 right, Z 90 blow
   second player:  keypad 8 104 up, keypad 2 98 down, keypad 4 100 left, keypad 6 102 right,
                   Up 38 blow
