@@ -1,6 +1,4 @@
-// With detectable auto-repeat, which SDL asks for, a held key sends key presses and no releases
-// until it is let go: a press of a key that is down already is a repeat. Whether a key is down is
-// what SDL has handled so far and what waits in the queue ahead of the press.
+// What SDL has handled is seen in its X events, which it reports once asked to.
 #include "platform/sdl/sdl_key_repeats.h"
 
 #include <SDL_syswm.h>
@@ -34,25 +32,16 @@ const XQueue& Queue() {
 
 // One look along the queue from its head, as XCheckIfEvent makes it.
 struct Look {
-  const std::array<bool, 256>& down;
+  KeyRepeatLook keys;
   ::Window window;
-  std::array<bool, 256> released{};
-  std::array<bool, 256> pressed{};
 };
 
+// A repeat counts for the watched window only; the menu's keys do repeat.
 Bool IsRepeat(Display* /*display*/, XEvent* event, XPointer self) {
   Look& look = *reinterpret_cast<Look*>(self);
   if (event->type != KeyPress && event->type != KeyRelease) return False;
-  const unsigned key = event->xkey.keycode & 0xFFu;
-  if (event->type == KeyRelease) {
-    look.released[key] = true;
-    look.pressed[key] = false;
-    return False;
-  }
-  const bool down = (look.down[key] && !look.released[key]) || look.pressed[key];
-  if (down && event->xkey.window == look.window) return True;
-  look.pressed[key] = true;
-  return False;
+  const bool repeats = look.keys.Repeats(event->type == KeyPress, event->xkey.keycode);
+  return repeats && event->xkey.window == look.window ? True : False;
 }
 
 }  // namespace
@@ -96,7 +85,7 @@ bool SdlKeyRepeats::Drop() {
   if (queue.eventsQueued(display, QueuedAfterReading) == 0) return false;
   bool dropped = false;
   for (;;) {
-    Look look{down_, ::Window(window_)};
+    Look look{KeyRepeatLook(down_), ::Window(window_)};
     XEvent repeat;
     if (queue.checkIfEvent(display, &repeat, &IsRepeat, reinterpret_cast<XPointer>(&look)) ==
         False) {

@@ -10,6 +10,32 @@
 
 namespace kurpo {
 
+// One look along the X queue from its head, key event by key event: with detectable auto-repeat,
+// which SDL asks for, a held key sends presses and no releases until it is let go, so a press of a
+// key that is down already is a repeat. A key is down by what SDL has handled (`down`, by X key
+// code) and by what stands in the queue ahead of the press.
+class KeyRepeatLook {
+ public:
+  explicit KeyRepeatLook(const std::array<bool, 256>& down) : down_(down) {}
+  // Takes the next key event in the queue; true for a press that repeats a key already down.
+  bool Repeats(bool press, unsigned keyCode) {
+    const unsigned key = keyCode & 0xFFu;
+    if (!press) {
+      released_[key] = true;
+      pressed_[key] = false;
+      return false;
+    }
+    if ((down_[key] && !released_[key]) || pressed_[key]) return true;
+    pressed_[key] = true;
+    return false;
+  }
+
+ private:
+  const std::array<bool, 256>& down_;
+  std::array<bool, 256> released_{};
+  std::array<bool, 256> pressed_{};
+};
+
 class SdlKeyRepeats {
  public:
   // Starts watching the key presses for this window; SDL then reports every X event it handles.
