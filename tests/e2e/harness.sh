@@ -59,13 +59,11 @@ check() {
 # start_xvfb WIDTH HEIGHT: a virtual screen on a display no one else uses; DISPLAY points at it,
 # and nothing of the session around the test (Wayland, a chosen SDL driver) leaks in.
 start_xvfb() {
+  # A script may start a second server: the number the first one wrote must not pass for its own.
+  rm -f "$WORK/display"
   Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
-  for _ in $(seq 100); do
-    [ -s "$WORK/display" ] && break
-    sleep 0.05
-  done
-  if [ ! -s "$WORK/display" ]; then
+  if ! wait_for 10 display_written; then
     echo "FAIL - Xvfb did not start:"
     cat "$WORK/xvfb.log"
     exit 1
@@ -73,10 +71,14 @@ start_xvfb() {
   export DISPLAY=":$(head -n1 "$WORK/display")"
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 }
+# The server writes its display's number and a newline once it takes connections.
+display_written() { [ -f "$WORK/display" ] && grep -qx '[0-9][0-9]*' "$WORK/display"; }
 
 # start_openbox: the openbox window manager on that screen, with its own settings whatever the
-# user running the test has made of them; returns once it manages the screen. Sets WM_PID.
+# user running the test has made of them; returns once it manages the screen. Sets WM_PID. The
+# name a killed window manager left on the root must not pass for the new one's.
 start_openbox() {
+  xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null
   XDG_CONFIG_HOME="$WORK/config" openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
   WM_PID=$!
   if ! wait_for 10 wm_manages; then
