@@ -14,19 +14,27 @@ need_tools Xvfb xdotool import convert compare xwininfo
 start_xvfb 1024 768
 echo "# virtual screen $DISPLAY"
 
-# The pads' script goes through a pipe that stays open while single commands come and go; the
-# game answers each command with a line once the pad has taken it.
+# The pads' script goes through a pipe this script holds open while single commands come and go;
+# the game answers each command with a line once the pad has taken it.
 mkfifo "$WORK/pads" "$WORK/done"
-sleep 100000 >"$WORK/pads" &
-HOLDER_PID=$!
 "$GAME_WITH_PADS" <"$WORK/pads" >"$WORK/done" 2>"$WORK/stderr" &
 GAME_PID=$!
-exec 5<"$WORK/done"
+exec 6>"$WORK/pads" 5<"$WORK/done"
+# A game that has ended leaves no reader on the pipe: a command then fails rather than ending the
+# script with SIGPIPE, and the failure says how the game ended.
+trap '' PIPE
 pad() {
-  echo "$*" >"$WORK/pads"
-  local answer
-  read -r -t 10 answer <&5 && [ "$answer" = "done $*" ] && return 0
+  local answer=""
+  if echo "$*" >&6 2>/dev/null && read -r -t 10 answer <&5 &&
+    [ "$answer" = "done $*" ]; then
+    return 0
+  fi
   echo "     the pads did not take \"$*\" (answer: ${answer:-none})"
+  if ! game_running; then
+    wait_exit 0
+    echo "     the game has ended with status $EXIT_STATUS; its stderr:"
+    sed 's/^/     /' "$WORK/stderr"
+  fi
   return 1
 }
 
