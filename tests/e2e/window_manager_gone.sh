@@ -18,15 +18,6 @@ need_tools Xvfb openbox xdotool import convert compare xwininfo xprop
 
 export SDL_AUDIODRIVER=dummy
 
-# until SECONDS COMMAND...: waits until the command succeeds.
-until_true() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ $SECONDS -ge "$deadline" ] && return 1
-    sleep 0.05
-  done
-}
 has_geometry() { [ "$(geometry "$GAME")" = "$1" ]; }
 
 # Every picture is compared at the frame's own 400 x 300, each block of the window's or the
@@ -51,7 +42,7 @@ start_wm() {
   xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null
   XDG_CONFIG_HOME="$WORK/config" openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
   WM_PID=$!
-  until_true 5 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
+  wait_for 5 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
 }
 
 # start_paused_game: the game window up and paused, its picture in windowed.png.
@@ -61,9 +52,8 @@ start_paused_game() {
   local menu
   menu=$(find_window $((255 * SCALE)) $((239 * SCALE)) 15) && xdotool windowfocus --sync "$menu" &&
     sleep 0.2 && xdotool key Return && GAME=$(find_window $((400 * SCALE)) $((300 * SCALE)) 15) &&
-    xdotool windowfocus --sync "$GAME" && sleep 0.3 && xdotool key space && sleep 0.3 &&
-    import -window "$GAME" "$WORK/shot.png" &&
-    convert "$WORK/shot.png" -sample '400x300!' "$WORK/windowed.png"
+    xdotool windowfocus --sync "$GAME" && moving "$GAME" 5 && xdotool key space &&
+    still "$GAME" 5 && convert "$WORK/still.png" -sample '400x300!' "$WORK/windowed.png"
 }
 
 # The screens: their size, the window's scale on them, and the frame's scale in fullscreen.
@@ -93,17 +83,17 @@ for screen in "1024 768 1 2 TERM KILL TERM" "2560 1440 3 4 KILL TERM"; do
     fi
     xdotool key F11
     check "[$name] F11 under openbox fills the screen" \
-      until_true 3 has_geometry "0 0 $SCREEN_W $SCREEN_H"
+      wait_for 3 has_geometry "0 0 $SCREEN_W $SCREEN_H"
     check "[$name] the frame is blown up on the screen" \
-      until_true 3 screen_shows_blown_up "$WORK/windowed.png"
+      wait_for 3 screen_shows_blown_up "$WORK/windowed.png"
 
     kill -"$signal" "$WM_PID"
     wait "$WM_PID" 2>/dev/null
     WM_PID=""
     check "[$name] the window goes back to its own size in the middle" \
-      until_true 3 has_geometry "$WINDOWED"
+      wait_for 3 has_geometry "$WINDOWED"
     check "[$name] it shows the whole frame, not a corner of the blown-up one" \
-      until_true 3 window_shows "$WORK/windowed.png"
+      wait_for 3 window_shows "$WORK/windowed.png"
     sleep 0.5
     check "[$name] and goes on showing it" window_shows "$WORK/windowed.png"
 
@@ -111,12 +101,12 @@ for screen in "1024 768 1 2 TERM KILL TERM" "2560 1440 3 4 KILL TERM"; do
     xdotool windowfocus --sync "$GAME"
     xdotool key F11
     check "[$name] F11 on the bare screen fills it again" \
-      until_true 3 has_geometry "0 0 $SCREEN_W $SCREEN_H"
+      wait_for 3 has_geometry "0 0 $SCREEN_W $SCREEN_H"
     check "[$name] the frame is blown up on the bare screen" \
-      until_true 3 screen_shows_blown_up "$WORK/windowed.png"
+      wait_for 3 screen_shows_blown_up "$WORK/windowed.png"
     xdotool key F11
-    check "[$name] F11 brings the window back" until_true 3 has_geometry "$WINDOWED"
-    check "[$name] showing the whole frame" until_true 3 window_shows "$WORK/windowed.png"
+    check "[$name] F11 brings the window back" wait_for 3 has_geometry "$WINDOWED"
+    check "[$name] showing the whole frame" wait_for 3 window_shows "$WORK/windowed.png"
 
     "$CLOSE_WINDOW" "$GAME"
     wait_exit 3
