@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <SDL.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
 #include "sound/effects.h"
 
@@ -90,6 +94,46 @@ TEST_F(SdlSoundTest, EveryEffectAtOnceNeverClips) {
     loudest = std::max(loudest, std::abs(int32_t(s)));
   EXPECT_GT(loudest, sound::kPeak / 2);
   EXPECT_LT(loudest, 32767);
+}
+
+long FileSize(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? long(info.st_size) : -1;
+}
+
+// While no effect sounds the device takes no samples at all, and the next effect is heard whole.
+TEST_F(SdlSoundTest, ASilentDeviceSleepsAndTheNextEffectWakesIt) {
+  SdlAudio audio;
+  audio.OpenInBackground();
+  audio.Load(sound::Effects());
+  // As the event loop does before each wait, until the device is open and asleep.
+  int looks = 0;
+  for (; looks < 150 && (audio.Settle(), !audio.Asleep()); ++looks)
+    SDL_Delay(20);
+  ASSERT_TRUE(audio.Asleep()) << "the device never went to sleep";
+  // Awake, the device would take more in this time than the file's buffer holds.
+  const long asleep = FileSize(file);
+  SDL_Delay(300);
+  EXPECT_EQ(FileSize(file), asleep) << "an asleep device took samples";
+
+  const SoundClip choice = sound::Effects()[size_t(Effect::MenuChoice)];
+  audio.Play(Bit(Effect::MenuChoice));
+  EXPECT_FALSE(audio.Asleep());
+  SDL_Delay(Uint32(choice.count * 1000 / kSoundRate + 300));
+  audio.Close();
+
+  std::ifstream in(file, std::ios::binary);
+  std::vector<int16_t> heard;
+  int16_t sample = 0;
+  while (in.read(reinterpret_cast<char*>(&sample), sizeof sample))
+    heard.push_back(sample);
+  const auto first = std::find_if(heard.begin(), heard.end(), [](int16_t s) { return s != 0; });
+  ASSERT_NE(first, heard.end()) << "the effect after the sleep was not heard";
+  const auto made =
+      std::find_if(choice.samples, choice.samples + choice.count, [](int16_t s) { return s != 0; });
+  const long length = choice.samples + choice.count - made;
+  ASSERT_GE(heard.end() - first, length) << "the effect was cut short";
+  EXPECT_TRUE(std::equal(made, made + length, first)) << "the woken device changed the effect";
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ class SdlAudio {
   // Called before the program sleeps: a device with nothing to play is put to sleep. Returns the
   // microseconds after which the sound wants looking at again, or -1 when it does not.
   int64_t Settle();
+  bool Asleep() const { return asleep_; }
 
  private:
   bool Open();
