@@ -28,9 +28,24 @@ start_game() {
   xdotool key Return && TARGET=$(find_window 400 300 15) && xdotool windowfocus --sync "$TARGET"
 }
 
+# stop_xvfb: ends the X server, and forgets its number, which the next one must not be taken for.
 stop_xvfb() {
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
   XVFB_PID=""
+  rm -f "$WORK/display"
+}
+
+# ends_within SECONDS: waits for the game to end; when it does not, shows what is left of it.
+ends_within() {
+  local deadline=$((SECONDS + $1)) task shown=""
+  while game_running && [ $SECONDS -lt "$deadline" ]; do sleep 0.05; done
+  game_running || return 0
+  for task in /proc/"$GAME_PID"/task/*; do
+    [ -e "$task/stat" ] || continue
+    shown=yes
+    echo "     thread $(cat "$task/comm"): state $(awk '{print $3}' "$task/stat"), in $(cat "$task/wchan")"
+  done 2>/dev/null
+  [ -n "$shown" ] || echo "     no thread is left: the process is still being torn down"
 }
 
 one_line_of_its_own() {
@@ -45,6 +60,7 @@ try() {
   echo "# $name"
   if ! start_game "$where"; then
     fail "[$name] the game comes up"
+    cat "$WORK/stderr"
     wait_exit 0
     stop_xvfb
     return
@@ -54,7 +70,10 @@ try() {
     connection-killed) xdotool windowkill "$TARGET" ;;
     window-destroyed) "$DESTROY_WINDOW" "$TARGET" ;;
   esac
-  wait_exit 5
+  # The ending itself is at once; on a machine with every core busy, taking the ended process
+  # apart has been seen to take seconds.
+  ends_within 10
+  wait_exit 0
   check "[$name] the game ends with status 1 (got $EXIT_STATUS)" test "$EXIT_STATUS" = 1
   check "[$name] it says so in one line of its own" one_line_of_its_own "$expected"
   sed 's/^/     stderr: /' "$WORK/stderr"

@@ -61,6 +61,8 @@ round=0
 for screen in "1024 768 1 2 TERM KILL TERM" "2560 1440 3 4 KILL TERM"; do
   read -r SCREEN_W SCREEN_H SCALE FULL_SCALE signals <<<"$screen"
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null
+  # The last server's number must not pass for the next one's.
+  rm -f "$WORK/display"
   start_xvfb "$SCREEN_W" "$SCREEN_H"
   echo "# virtual screen $DISPLAY, ${SCREEN_W}x${SCREEN_H}"
   w=$((400 * SCALE)) h=$((300 * SCALE))
