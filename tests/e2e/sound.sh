@@ -59,6 +59,18 @@ blow() {
   peak "$from" "$to"
 }
 
+# blow_heard SECONDS: holds the blow key until the fish is heard, for that long at the most, lets
+# the effect ring out, and prints the peak meanwhile. A loaded machine may take a while to sound it.
+blow_heard() {
+  local from deadline=$((SECONDS + $1))
+  from=$(mark)
+  xdotool keydown z
+  until loud "$(peak "$from" "$(mark)")" || [ $SECONDS -ge "$deadline" ]; do sleep 0.1; done
+  xdotool keyup z
+  sleep 0.6
+  peak "$from" "$(mark)"
+}
+
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$GAME_PID/status"; }
 
 # measure WHAT: processor time and memory over 3 s of play with a fish blowing all the while.
@@ -74,7 +86,7 @@ measure() {
 
 echo "# the disk audio driver: sound, M, pause"
 if start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$AUDIO"; then
-  heard=$(blow 0.5)
+  heard=$(blow_heard 5)
   check "a fish that blows is heard (peak $heard)" loud "$heard"
 
   xdotool key m
@@ -84,7 +96,7 @@ if start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$AUDIO"; then
 
   xdotool key m
   sleep 0.3
-  heard=$(blow 0.5)
+  heard=$(blow_heard 5)
   check "M again brings the sound back (peak $heard)" loud "$heard"
 
   xdotool key space
