@@ -50,10 +50,18 @@ start_paused_game() {
   "$KURPO" >"$WORK/stdout" 2>"$WORK/stderr" &
   GAME_PID=$!
   local menu
-  menu=$(find_window $((255 * SCALE)) $((239 * SCALE)) 15) && xdotool windowfocus --sync "$menu" &&
-    sleep 0.2 && xdotool key Return && GAME=$(find_window $((400 * SCALE)) $((300 * SCALE)) 15) &&
-    xdotool windowfocus --sync "$GAME" && moving "$GAME" 5 && xdotool key space &&
-    still "$GAME" 5 && convert "$WORK/still.png" -sample '400x300!' "$WORK/windowed.png"
+  if ! menu=$(find_window $((255 * SCALE)) $((239 * SCALE)) 15) ||
+    ! xdotool windowfocus --sync "$menu" || ! sleep 0.2 || ! xdotool key Return ||
+    ! GAME=$(find_window $((400 * SCALE)) $((300 * SCALE)) 15); then
+    echo "     no game window came up"
+    return 1
+  fi
+  # Shots of a large window are slow on a loaded machine: the waits for a picture are long.
+  xdotool windowfocus --sync "$GAME"
+  moving "$GAME" 10 || { echo "     the game window's picture does not move"; return 1; }
+  xdotool key space
+  still "$GAME" 10 || { echo "     the game window's picture does not stop after Space"; return 1; }
+  convert "$WORK/still.png" -sample '400x300!' "$WORK/windowed.png"
 }
 
 # The screens: their size, the window's scale on them, and the frame's scale in fullscreen.
