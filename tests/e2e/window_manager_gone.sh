@@ -36,14 +36,6 @@ screen_shows_blown_up() {
       +repage -sample '400x300!' "$WORK/inner.png" && same_image "$WORK/inner.png" "$1"
 }
 
-# start_wm: openbox, up once it names its own window on the root. One ended by SIGKILL leaves its
-# name behind, which must not pass for the new one's.
-start_wm() {
-  xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null
-  XDG_CONFIG_HOME="$WORK/config" openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-  WM_PID=$!
-  wait_for 5 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
-}
 
 # start_paused_game: the game window up and paused, its picture in windowed.png.
 start_paused_game() {
@@ -79,7 +71,7 @@ for screen in "1024 768 1 2 TERM KILL TERM" "2560 1440 3 4 KILL TERM"; do
     round=$((round + 1))
     name="round $round, ${SCREEN_W}x$SCREEN_H, openbox ended with SIG$signal"
     echo "# $name"
-    if ! start_wm; then
+    if ! start_openbox; then
       fail "[$name] openbox starts"
       continue
     fi
