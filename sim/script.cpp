@@ -1,5 +1,7 @@
 // The spawn script: every 80th tick the next group of three digits is read, and each digit that
 // names a kind takes the lowest free enemy slot. Its kind's routine sets it up later in the tick.
+#include <algorithm>
+
 #include "sim/world.h"
 
 namespace kurpo {
@@ -17,6 +19,10 @@ int16_t DigitValue(char digit) {
 }
 
 }  // namespace
+
+void Frm_mainO::Script_StartAt(int32_t group) {
+  StartGroup = std::clamp(group, 0, kLastGroup);
+}
 
 void Frm_mainO::Script_Step() {
   SpawnCount = SpawnCount + 1;

@@ -13,7 +13,7 @@ constexpr std::string_view kSpawnScript =
     "10010011949041011139A3433A01C3433111BBC1943333333331C7243B9A422321223140212594210111111111111"
     "AC06401705C2253B5047033394A50045126552451352C51B54353356AC90170561B4257922349117A333CA79AB000"
     "0008005305201703CB70A360170429570C10700";
-static_assert(kSpawnScript.size() == 225);
+static_assert(kSpawnScript.size() == 3 * (kLastGroup + 1));
 
 }  // namespace
 
@@ -64,7 +64,7 @@ void Frm_mainO::Game_Init() {
 
   SpawnEvery = 80;
   SpawnCount = 0;
-  ScriptPos = 0;
+  ScriptPos = 3 * StartGroup;
 
   for (int16_t i = 0; i <= 10; ++i) {
     Enemies[i].State = Free;

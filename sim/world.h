@@ -42,6 +42,9 @@ constexpr int16_t HoldCap = 11;
 constexpr int16_t LifeCap = 12;
 
 // Flags the window system sees hold -1 for true.
+// The spawn script holds groups 0 to kLastGroup, three kinds to a group.
+constexpr int32_t kLastGroup = 74;
+
 constexpr int16_t True = -1;
 constexpr int16_t False = 0;
 
@@ -182,6 +185,9 @@ class Frm_mainO {
   int32_t ScriptPos = 0;
   std::string_view Script;
   int16_t SpawnEvery = 0;
+  // The group of the spawn script every new game starts from: 0 in play; tools and test pages
+  // start later to reach the late kinds and the boss without playing up to them.
+  int32_t StartGroup = 0;
 
   // The window's own properties that drawing uses.
   Picture Pic_enemy;
@@ -202,6 +208,8 @@ class Frm_mainO {
 
   // The spawn script: every 80th tick the next group of three kinds takes free enemy slots.
   void Script_Step();
+  // Every new game from now on starts at this group of the script, kept to 0..kLastGroup.
+  void Script_StartAt(int32_t group);
 
   // World update.
   void World_Move();

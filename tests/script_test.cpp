@@ -150,5 +150,34 @@ TEST_F(ScriptTest, APauseDelaysTheScriptAndANewGameStartsItAgain) {
   EXPECT_EQ(game.SpawnCount, 0);
 }
 
+// Tools and test pages start a game later in the script; a group out of range is kept to the
+// script's ends rather than reading past them.
+TEST_F(ScriptTest, EveryNewGameStartsAtTheChosenGroupKeptWithinTheScript) {
+  struct Case {
+    int32_t asked;
+    int32_t scriptPos;
+    std::vector<int16_t> firstStep;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, {Faller}},             // group 0, "100"
+      {63, 189, {Boss}},            // group 63, "800"
+      {kLastGroup, 222, {Pillar}},  // group 74, "700"
+      {kLastGroup + 1, 222, {Pillar}},
+      {2147483647, 222, {Pillar}},
+      {-1, 0, {Faller}},
+      {-2147483647 - 1, 0, {Faller}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    game.Script_StartAt(c.asked);
+    NewGame(1);
+    EXPECT_EQ(game.ScriptPos, c.scriptPos);
+    EXPECT_EQ(NextStep(), c.firstStep);
+    // The game after this one starts there too, as a test page plays game after game.
+    NewGame(1);
+    EXPECT_EQ(game.ScriptPos, c.scriptPos);
+  }
+}
+
 }  // namespace
 }  // namespace kurpo::testing

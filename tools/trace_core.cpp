@@ -20,7 +20,6 @@ namespace kurpo::trace {
 namespace {
 
 constexpr int64_t kMaxTicks = 2147483647;  // a tick count fits a long, like the game's counters
-constexpr int kLastGroup = 74;             // 225 script digits, three to a group
 
 // Parses a whole argument as an unsigned decimal number no greater than max; digits only, so "+1",
 // "-1", " 1" and "1x" are all refused.
@@ -483,8 +482,8 @@ int Trace(const Options& options, const KeyScript& keys, std::FILE* out,
 
   // Program start leaves every field 0; the menu's choice, then a new game seeded with the seed.
   game.Player = options.players;
+  game.Script_StartAt(options.startGroup);
   game.Game_Init();
-  game.ScriptPos = 3 * options.startGroup;
 
   if (prepare) prepare(game);
 
