@@ -8,6 +8,7 @@
 int main() {
   std::unique_ptr<kurpo::Platform> platform = kurpo::CreateWebPlatform();
   kurpo::GameWindow game(*platform);
+  game.Script_StartAt(kurpo::PageStartGroup());
   game.Run();
   return 0;
 }

@@ -107,6 +107,13 @@ var KurpoPage = (function () {
       return 1;
     },
 
+    // Digits only, as kurpo-trace takes them; anything else asks for no group. A number past the
+    // script's end is kept to its last group by the game.
+    testGroup() {
+      const text = testing ? params.get('group') || '' : '';
+      return /^[0-9]+$/.test(text) ? Math.min(Number(text), 0x7fffffff) : 0;
+    },
+
     fillRandom(out, count) {
       crypto.getRandomValues(HEAPU32.subarray(out >> 2, (out >> 2) + count));
     },

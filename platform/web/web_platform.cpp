@@ -41,6 +41,7 @@ EM_JS(void, PagePutImage, (int id, const void* rgba, int width, int height), {
 // Fills out with the seed of ?test&seed=N as written (at most size - 1 characters) and returns 1
 // in a test page, 0 otherwise.
 EM_JS(int, PageTestSeed, (char* out, int size), { return KurpoPage.testSeed(out, size); });
+EM_JS(int, PageTestGroup, (), { return KurpoPage.testGroup(); });
 EM_JS(void, PageFillRandom, (uint32_t* out, int count), { KurpoPage.fillRandom(out, count); });
 EM_ASYNC_JS(void, PageWaitForEvent, (), { await KurpoPage.waitForEvent(); });
 EM_JS(void, PageEventQueued, (), { KurpoPage.eventQueued(); });
@@ -452,6 +453,10 @@ std::unique_ptr<Platform> CreateWebPlatform() {
   auto platform = std::make_unique<WebPlatform>();
   thePlatform = platform.get();
   return platform;
+}
+
+int32_t PageStartGroup() {
+  return PageTestGroup();
 }
 
 }  // namespace kurpo

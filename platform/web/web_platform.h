@@ -4,9 +4,11 @@
 //
 // With ?test&seed=N in the address the page is a test bench: the generator is seeded with N at
 // every new game, as kurpo-trace --seed N does, and ticks come only when a test asks for them with
-// window.kurpo.tick(n).
+// window.kurpo.tick(n). There &group=G starts every game at group G of the spawn script, as
+// kurpo-trace --start-group G does.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/platform.h"
@@ -15,5 +17,9 @@ namespace kurpo {
 
 // The page's one platform; there is one per page, made once.
 std::unique_ptr<Platform> CreateWebPlatform();
+
+// The group of &group=G in a test page, as written there: 0 when it is missing or not a plain
+// decimal number, and in the live page, which starts where the game always does.
+int32_t PageStartGroup();
 
 }  // namespace kurpo
