@@ -18,9 +18,17 @@ add_test(NAME web_site
 set_tests_properties(web_site PROPERTIES FIXTURES_SETUP kurpo_web_site LABELS web
                                          SKIP_RETURN_CODE 77 TIMEOUT 900)
 
-foreach(suite page replays)
-  add_test(NAME web_${suite}
-           COMMAND ${KURPO_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/${suite}.test.mjs)
+# The replays are played by a few browsers side by side, each taking its share (the arguments
+# of replays.test.mjs), so that the longest share rather than the sum sets the label's time.
+set(KURPO_WEB_SUITES page)
+add_test(NAME web_page COMMAND ${KURPO_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/page.test.mjs)
+foreach(share "one_fish;two_fish" "boss_group;address" "long_drift" "game_over" "boss_down")
+  string(REPLACE ";" "_" names "${share}")
+  list(APPEND KURPO_WEB_SUITES replays_${names})
+  add_test(NAME web_replays_${names}
+           COMMAND ${KURPO_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/replays.test.mjs ${share})
+endforeach()
+foreach(suite ${KURPO_WEB_SUITES})
   # 77: no chromium on PATH, or puppeteer-core is not installed.
   set_tests_properties(web_${suite} PROPERTIES
     FIXTURES_REQUIRED kurpo_web_site LABELS web SKIP_RETURN_CODE 77 TIMEOUT 300

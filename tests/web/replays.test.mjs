@@ -1,35 +1,66 @@
 // The recorded replays played in the page: the game chosen in the title menu with the keys, then
 // every tick with the replay's keys held, and every frame on the game canvas compared with
-// kurpo-trace's picture of the same tick, pixel for pixel. Only the replays that start at the
-// first group of the spawn script can be played this way: the page, like the game, always does.
+// kurpo-trace's picture of the same tick, pixel for pixel. A replay that starts later in the spawn
+// script opens the test page with &group=G, which starts the game where kurpo-trace --start-group
+// G does; how the page reads the group from its address is checked on its own below.
+//
+// The arguments name the runs to play (replays by name, "address" for the group's reading); none
+// plays them all. A page in the background loses the focus, which pauses its game, so the runs
+// of one browser go one after another and ctest runs a few of these files side by side instead.
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from 'node:test';
 
 import * as h from './harness.mjs';
 
+// Seeds are strings: the largest does not fit a JavaScript number.
 const kReplays = [
-  { name: 'one_fish', players: 1, seed: 1, ticks: 900 },
-  { name: 'two_fish', players: 2, seed: 20261220, ticks: 1200 },
+  { name: 'one_fish', players: 1, seed: '1', group: 0, ticks: 900 },
+  { name: 'two_fish', players: 2, seed: '20261220', group: 0, ticks: 1200 },
+  { name: 'boss_group', players: 1, seed: '777', group: 63, ticks: 600 },
+  { name: 'long_drift', players: 2, seed: '18446744073709551615', group: 20, ticks: 2000 },
   // Ends in GAME OVER; the title menu comes back in the page as well.
-  { name: 'game_over', players: 1, seed: 4, ticks: 6000 },
+  { name: 'game_over', players: 1, seed: '4', group: 0, ticks: 6000 },
+  // Ends when the boss has sunk and the credits have run.
+  { name: 'boss_down', players: 2, seed: '7', group: 63, ticks: 3000 },
 ];
+
+const asked = process.argv.slice(2);
+for (const name of asked) {
+  if (name !== 'address' && !kReplays.some((replay) => replay.name === name)) {
+    console.error(`no run named ${name}`);
+    process.exit(1);
+  }
+}
+const wanted = (name) => asked.length === 0 || asked.includes(name);
 
 const site = h.useBrowser();
 
-for (const replay of kReplays) {
+const traceArgs = (run) => ['--players', String(run.players), '--seed', run.seed,
+                            '--start-group', String(run.group)];
+
+// A page in test mode at the address's query, its game chosen in the menu, ready to play.
+async function pageAt(query, players) {
+  const page = await h.openPage(site.browser, `${site.url}?test&${query}`);
+  await h.startGame(page, players);
+  await h.installPlayer(page);
+  return page;
+}
+
+const upTo = (last) => Array.from({ length: last + 1 }, (_, t) => t);
+
+for (const replay of kReplays.filter((r) => wanted(r.name))) {
   test(`${replay.name} draws kurpo-trace's frames`, async () => {
     const keysFile = path.join(h.setting('KURPO_REPLAYS'), `${replay.name}.keys`);
-    const args = ['--players', String(replay.players), '--seed', String(replay.seed),
-                  '--keys', keysFile];
+    const keys = h.readKeys(keysFile);
+    const args = [...traceArgs(replay), '--keys', keysFile];
     const lines = h.trace([...args, '--ticks', String(replay.ticks)]);
     const endsInMenu = lines[lines.length - 1].includes('"menu": true');
     const last = lines.length - 1;
+    const query = `seed=${replay.seed}&group=${replay.group}`;
 
-    const page = await h.openPage(site.browser, `${site.url}?test&seed=${replay.seed}`);
-    await h.startGame(page, replay.players);
-    await h.installPlayer(page);
-    const hashes = await h.play(page, h.readKeys(keysFile), 0, last);
+    const page = await pageAt(query, replay.players);
+    const hashes = await h.play(page, keys, 0, last);
     assert.equal(hashes.length, last + 1, 'the page ran every tick');
 
     // The tick in which the menu comes back draws nothing more on the game window, which the
@@ -39,19 +70,48 @@ for (const replay of kReplays) {
       assert.equal(hashes[last], 'menu', `the menu is back after tick ${last}`);
       assert.ok(await h.shown(page, 'title'));
     }
-    const ticks = Array.from({ length: drawn + 1 }, (_, t) => t);
-    for (const [t, frame] of h.traceFrames(args, ticks)) {
-      const want = h.hashRgb(frame.rgb);
-      if (hashes[t] === want) continue;
+    for (const [t, frame] of h.traceFrames(args, upTo(drawn))) {
+      if (hashes[t] === h.hashRgb(frame.rgb)) continue;
       // Played again up to the tick that differs, to show where.
-      const again = await h.openPage(site.browser, `${site.url}?test&seed=${replay.seed}`);
-      await h.startGame(again, replay.players);
-      await h.installPlayer(again);
-      await h.play(again, h.readKeys(keysFile), 0, t);
+      const again = await pageAt(query, replay.players);
+      await h.play(again, keys, 0, t);
       const rgba = await again.evaluate(() => window.testFrame());
       assert.fail(`tick ${t}: ${h.firstDifference(rgba, frame.rgb, frame.width)}`);
     }
     assert.deepEqual(page.errors, []);
     await page.close();
+  });
+}
+
+// The group as the address gives it: kept within the script as kurpo-trace's range is, and
+// anything but plain digits asks for none. Each case names the group whose frames the page must
+// draw, and the group that a wrong reading of the address would start at instead: the first 120
+// ticks (the first group comes in on tick 80) tell the two apart.
+const kGroups = [
+  { group: '75', draws: 74, not: 0 },
+  { group: '99999999999999999999', draws: 74, not: 0 },
+  { group: '-3', draws: 0, not: 3 },
+  { group: '1e2', draws: 0, not: 74 },
+  { group: 'x', draws: 0, not: 74 },
+];
+const kGroupTicks = 120;
+
+// kurpo-trace's frames of ticks 0..last, hashed as the page hashes its canvas.
+const traceHashes = (args, last) =>
+  [...h.traceFrames(args, upTo(last))].map(([, frame]) => h.hashRgb(frame.rgb));
+
+if (wanted('address')) {
+  test('the page starts at the group its address asks for, kept to 0..74', async () => {
+    const run = { players: 1, seed: '777' };
+    for (const c of kGroups) {
+      const want = traceHashes(traceArgs({ ...run, group: c.draws }), kGroupTicks);
+      const wrong = traceHashes(traceArgs({ ...run, group: c.not }), kGroupTicks);
+      assert.notDeepEqual(wrong, want, `group ${c.not} looks otherwise than group ${c.draws}`);
+      const page = await pageAt(`seed=${run.seed}&group=${c.group}`, run.players);
+      const hashes = await h.play(page, new Map(), 0, kGroupTicks);
+      assert.deepEqual(hashes, want, `group=${c.group}: the page draws group ${c.draws}`);
+      assert.deepEqual(page.errors, [], `group=${c.group}`);
+      await page.close();
+    }
   });
 }
