@@ -36,7 +36,6 @@ screen_shows_blown_up() {
       +repage -sample '400x300!' "$WORK/inner.png" && same_image "$WORK/inner.png" "$1"
 }
 
-
 # start_paused_game: the game window up and paused, its picture in windowed.png.
 start_paused_game() {
   "$KURPO" >"$WORK/stdout" 2>"$WORK/stderr" &
@@ -71,6 +70,9 @@ for screen in "1024 768 1 2 TERM KILL TERM" "2560 1440 3 4 KILL TERM"; do
     round=$((round + 1))
     name="round $round, ${SCREEN_W}x$SCREEN_H, openbox ended with SIG$signal"
     echo "# $name"
+    # An openbox ended by SIGKILL leaves its name on the root, which must not pass for the next
+    # one's: the game would then start before a window manager frames it.
+    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null
     if ! start_openbox; then
       fail "[$name] openbox starts"
       continue
