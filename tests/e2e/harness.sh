@@ -34,9 +34,12 @@ need_tools() {
 
 pass() { echo "ok   - $*"; }
 
-# running PID: the process is there and has not ended (an ended child stays a zombie till waited).
+# running PID: the process is there and has not ended. An ended child stays a zombie until the
+# shell reaps it, which it may do at any moment: a state that cannot be read is an ended process.
 running() {
-  [ -n "$1" ] && [ -e "/proc/$1" ] && [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" != Z ]
+  local state=""
+  [ -n "$1" ] && state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)
+  [ -n "$state" ] && [ "$state" != Z ]
 }
 
 fail() {
