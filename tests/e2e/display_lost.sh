@@ -16,10 +16,10 @@ source "$(dirname "$0")/harness.sh"
 need_tools Xvfb xdotool import convert xwininfo
 export SDL_AUDIODRIVER=dummy
 
-# start_game WHERE: a fresh X server and the game on it, in the menu or in play; sets TARGET to
-# the window the game shows there.
+# start_game WHERE: the game, in the menu or in play, on the X server (a new one when the last has
+# ended); sets TARGET to the window the game shows there.
 start_game() {
-  start_xvfb 1024 768
+  [ -n "$XVFB_PID" ] || start_xvfb 1024 768
   "$KURPO" >"$WORK/stdout" 2>"$WORK/stderr" &
   GAME_PID=$!
   TARGET=$(find_window 255 239 15) && xdotool windowfocus --sync "$TARGET" &&
@@ -62,7 +62,6 @@ try() {
     fail "[$name] the game comes up"
     cat "$WORK/stderr"
     wait_exit 0
-    stop_xvfb
     return
   fi
   case "$how" in
@@ -70,14 +69,11 @@ try() {
     connection-killed) xdotool windowkill "$TARGET" ;;
     window-destroyed) "$DESTROY_WINDOW" "$TARGET" ;;
   esac
-  # The ending itself is at once; on a machine with every core busy, taking the ended process
-  # apart has been seen to take seconds.
-  ends_within 10
+  ends_within 5
   wait_exit 0
   check "[$name] the game ends with status 1 (got $EXIT_STATUS)" test "$EXIT_STATUS" = 1
   check "[$name] it says so in one line of its own" one_line_of_its_own "$expected"
   sed 's/^/     stderr: /' "$WORK/stderr"
-  stop_xvfb
 }
 
 try "the X server ends under the menu" menu server-ends "lost the connection to the X display"
