@@ -215,6 +215,9 @@ var KurpoPage = (function () {
   window.kurpo = {
     testing,
     get ticks() { return Module['_kurpo_ticks'] ? Module['_kurpo_ticks']() : 0; },
+    get tickMilliseconds() {
+      return Module['_kurpo_tick_milliseconds'] ? Module['_kurpo_tick_milliseconds']() : 0;
+    },
     get muted() { return muted; },
     idle() {
       if (waiting && !eventPending) return Promise.resolve();

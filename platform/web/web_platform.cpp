@@ -158,6 +158,7 @@ class WebPlatform final : public Platform {
   void ShowInstead(WindowId id, const Image* picture) override { slot(id).instead = picture; }
 
   Event WaitEvent() override {
+    TickDone();
     Event event;
     while (!PollEvent(event)) {
       // Nothing to do: a test waiting for its ticks to be done hears it now.
@@ -168,6 +169,7 @@ class WebPlatform final : public Platform {
   }
 
   bool PollEvent(Event& event) override {
+    TickDone();
     if (queue_.Take(event)) {
       if (event.type == EventType::Timer) TimerTaken();
       return true;
@@ -222,6 +224,7 @@ class WebPlatform final : public Platform {
   void SilenceSounds() override { PageSilenceSounds(); }
 
   int Ticks() const { return ticks_; }
+  double TickMilliseconds() const { return tickMilliseconds_; }
 
   // Asked by the page's script: a test's ticks, run one after another as the timer would.
   void OweTicks(int count) {
@@ -254,10 +257,22 @@ class WebPlatform final : public Platform {
   void Present(WindowId id) {
     Window& window = slot(id);
     if (!window.exists || !window.shown) return;
+    const double start = tickStart_ >= 0 ? emscripten_get_now() : 0;
     const Image& shown = window.instead != nullptr ? *window.instead : window.image;
     const size_t count = std::min(shown.pixels.size(), window.rgba.size());
     ToCanvasBytes(shown.pixels.data(), window.rgba.data(), count);
     PagePutImage(int(id), window.rgba.data(), window.image.width, window.image.height);
+    if (tickStart_ >= 0) tickPresenting_ += emscripten_get_now() - start;
+  }
+
+  // A test page times its ticks inside the program, where the clock is finer than the page's:
+  // from the moment a tick is taken until the game asks for its next event, less the time spent
+  // putting its frame on the canvas, which the native build does not do either. Play itself never
+  // reads the clock for this.
+  void TickDone() {
+    if (tickStart_ < 0) return;
+    tickMilliseconds_ += emscripten_get_now() - tickStart_ - tickPresenting_;
+    tickStart_ = -1;
   }
 
   void Post(const Event& event) {
@@ -288,6 +303,10 @@ class WebPlatform final : public Platform {
   void TimerTaken() {
     timerPending_ = false;
     ++ticks_;
+    if (testing_) {
+      tickStart_ = emscripten_get_now();
+      tickPresenting_ = 0;
+    }
     const PadScreen screen = PadTarget();
     pads_.Update(screen, [this, screen](int keyCode) {
       const WindowId id = screen == PadScreen::Menu ? WindowId::Title : WindowId::Game;
@@ -443,6 +462,9 @@ class WebPlatform final : public Platform {
   double timerStart_ = 0;
   int64_t nextTick_ = 1;
   bool timerPending_ = false;
+  double tickStart_ = -1;  // when the tick being run was taken, in a test page
+  double tickPresenting_ = 0;
+  double tickMilliseconds_ = 0;
 };
 
 WebPlatform* thePlatform = nullptr;
@@ -469,4 +491,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kurpo_owe_ticks(int count) {
 // window.kurpo.ticks: the ticks taken so far.
 extern "C" EMSCRIPTEN_KEEPALIVE int kurpo_ticks() {
   return kurpo::thePlatform != nullptr ? kurpo::thePlatform->Ticks() : 0;
+}
+
+// window.kurpo.tickMilliseconds: in a test page, the time the ticks so far took to run, their
+// frames' trip to the canvas left out.
+extern "C" EMSCRIPTEN_KEEPALIVE double kurpo_tick_milliseconds() {
+  return kurpo::thePlatform != nullptr ? kurpo::thePlatform->TickMilliseconds() : 0;
 }

@@ -1,8 +1,8 @@
 // The page's benchmark; it records, it judges nothing:
 //   - a tick in the page beside a tick of the native build, in turns in one run (goal: the page's
 //     rules and drawing within 1.2 x). Both play the same game: two fish left alone in a new game
-//     with seed 1, its ticks 301 to 900 (the first 300 warm up). The native tick (tick_bench.cpp) draws into memory; the
-//     page's also puts each frame on its canvas, which is timed apart.
+//     with seed 1, its ticks 301 to 900 (the first 300 warm up). The native tick (tick_bench.cpp)
+//     draws into memory; the page's also puts each frame on its canvas, which is timed apart.
 //   - the first frame after navigation, from a server on the loopback (goal: 300 ms at most): the
 //     time from the start of navigation to the first picture put on a canvas.
 //   - the whole site gzipped (goal: 200 KB at most).
@@ -31,9 +31,11 @@ function nativeTick() {
 }
 
 // Microseconds per tick in the page, muted: the whole tick as the page runs it, and the same number
-// of ticks paused, which present the frame (under the pause sign) and do nothing else; their
-// difference is the tick's rules and drawing, what the native build does. Running and paused
-// ticks take turns in blocks of 100, so that a machine busy with other work weighs on both alike.
+// of ticks paused, which present the frame (under the pause sign) and do nothing else. The tick's
+// rules and drawing, what the native build does, are timed inside the program (the page's own
+// clock is too coarse for a tick of some microseconds): kurpo.tickMilliseconds leaves out the
+// frame's trip to the canvas. Running and paused ticks take turns in blocks of 100, so that a
+// machine busy with other work weighs on both alike.
 async function pageTick(browser, url) {
   const page = await h.openPage(browser, `${url}?test&seed=1`);
   await h.startGame(page, 2);
@@ -45,17 +47,20 @@ async function pageTick(browser, url) {
     await window.kurpo.tick(n);
     return (performance.now() - start) * 1000;
   }, n);
+  const ticking = () => page.evaluate(() => window.kurpo.tickMilliseconds);
   let whole = 0;
   let presenting = 0;
+  let game = 0;
   for (let done = 0; done < kTicks; done += kBlock) {
+    const before = await ticking();
     whole += await timed(kBlock);
+    game += (await ticking() - before) * 1000;
     await page.keyboard.press('Space');
     presenting += await timed(kBlock);
     await page.keyboard.press('Space');
   }
   await page.close();
-  return { whole: whole / kTicks, presenting: presenting / kTicks,
-           game: (whole - presenting) / kTicks };
+  return { whole: whole / kTicks, presenting: presenting / kTicks, game: game / kTicks };
 }
 
 function recordFirstFrame() {
