@@ -55,8 +55,8 @@ bool Play(const Game& g, int64_t& ticksPlayed) {
   GameWindow game(platform);
   game.CreateWindow();
   game.Player = g.players;
+  game.Script_StartAt(g.startGroup);
   game.Game_Init();
-  game.ScriptPos = 3 * g.startGroup;
   WorldWatch watch;
   watch.Start(game);
   for (int64_t tick = 1; tick <= kTicks; ++tick) {
