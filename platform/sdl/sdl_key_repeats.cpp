@@ -3,32 +3,12 @@
 
 #include <SDL_syswm.h>
 
+#include "platform/sdl/sdl_x11.h"
+
 namespace kurpo {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
-
-using Predicate = Bool (*)(Display*, XEvent*, XPointer);
-using CheckIfEvent = Bool (*)(Display*, XEvent*, Predicate, XPointer);
-using EventsQueued = int (*)(Display*, int);
-
-struct XQueue {
-  CheckIfEvent checkIfEvent = nullptr;
-  EventsQueued eventsQueued = nullptr;
-};
-
-// libX11 is the one SDL's X11 driver has loaded already; the game links no X library of its own.
-const XQueue& Queue() {
-  static const XQueue queue = [] {
-    XQueue found;
-    void* const x11 = SDL_LoadObject("libX11.so.6");
-    if (x11 == nullptr) return found;
-    found.checkIfEvent = reinterpret_cast<CheckIfEvent>(SDL_LoadFunction(x11, "XCheckIfEvent"));
-    found.eventsQueued = reinterpret_cast<EventsQueued>(SDL_LoadFunction(x11, "XEventsQueued"));
-    return found;
-  }();
-  return queue;
-}
 
 // One look along the queue from its head, as XCheckIfEvent makes it.
 struct Look {
@@ -49,12 +29,11 @@ Bool IsRepeat(Display* /*display*/, XEvent* event, XPointer self) {
 
 void SdlKeyRepeats::Watch(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) == SDL_FALSE || info.subsystem != SDL_SYSWM_X11) return;
-  if (Queue().checkIfEvent == nullptr || Queue().eventsQueued == nullptr) return;
-  display_ = info.info.x11.display;
-  window_ = info.info.x11.window;
+  Display* display = nullptr;
+  ::Window xwindow = 0;
+  if (X11() == nullptr || !X11WindowOf(window, display, xwindow)) return;
+  display_ = display;
+  window_ = xwindow;
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 #else
   (void)window;
@@ -78,18 +57,18 @@ void SdlKeyRepeats::Saw(const SDL_Event& raw) {
 
 bool SdlKeyRepeats::Drop() {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  const XQueue& queue = Queue();
-  if (window_ == 0 || queue.eventsQueued == nullptr || queue.checkIfEvent == nullptr) return false;
+  const X11Calls* const x11 = X11();
+  if (window_ == 0 || x11 == nullptr) return false;
   Display* display = static_cast<Display*>(display_);
   // What has come in so far joins the queue, without waiting for more.
-  if (queue.eventsQueued(display, QueuedAfterReading) == 0) return false;
+  if (x11->eventsQueued(display, QueuedAfterReading) == 0) return false;
   bool dropped = false;
   for (;;) {
     Look look{KeyRepeatLook(down_), ::Window(window_)};
     XEvent repeat;
-    if (queue.checkIfEvent(display, &repeat, &IsRepeat, reinterpret_cast<XPointer>(&look)) ==
+    if (x11->checkIfEvent(display, &repeat, &IsRepeat, reinterpret_cast<XPointer>(&look)) ==
         False) {
-      return dropped && queue.eventsQueued(display, QueuedAlready) == 0;
+      return dropped && x11->eventsQueued(display, QueuedAlready) == 0;
     }
     dropped = true;
   }

@@ -9,6 +9,8 @@
 
 #include <ctime>
 
+#include "platform/sdl/sdl_x11.h"
+
 namespace kurpo {
 
 void SdlTickClock::Start() {
@@ -23,11 +25,9 @@ int64_t SdlTickClock::Now() const {
 
 int DisplayConnection(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-    return ConnectionNumber(info.info.x11.display);
-  }
+  Display* display = nullptr;
+  ::Window xwindow = 0;
+  if (X11WindowOf(window, display, xwindow)) return ConnectionNumber(display);
 #else
   (void)window;
 #endif

@@ -26,7 +26,9 @@ X11Calls* Load() {
                      Find(library, "XSetErrorHandler", calls.setErrorHandler) &&
                      Find(library, "XSetIOErrorHandler", calls.setIOErrorHandler) &&
                      Find(library, "XGetErrorText", calls.getErrorText) &&
-                     Find(library, "XDisplayString", calls.displayString);
+                     Find(library, "XDisplayString", calls.displayString) &&
+                     Find(library, "XCheckIfEvent", calls.checkIfEvent) &&
+                     Find(library, "XEventsQueued", calls.eventsQueued);
   return found ? &calls : nullptr;
 }
 

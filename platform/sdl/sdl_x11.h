@@ -23,6 +23,8 @@ struct X11Calls {
   XIOErrorHandler (*setIOErrorHandler)(XIOErrorHandler);
   int (*getErrorText)(Display*, int, char*, int);
   char* (*displayString)(Display*);
+  Bool (*checkIfEvent)(Display*, XEvent*, Bool (*)(Display*, XEvent*, XPointer), XPointer);
+  int (*eventsQueued)(Display*, int);
 };
 
 // The calls, or nullptr when libX11 or one of them cannot be found.
