@@ -79,18 +79,24 @@ display_written() { [ -f "$WORK/display" ] && grep -qx '[0-9][0-9]*' "$WORK/disp
 
 # start_openbox: the openbox window manager on that screen, with its own settings whatever the
 # user running the test has made of them; returns once it manages the screen. Sets WM_PID. The
-# name a killed window manager left on the root must not pass for the new one's.
+# name a killed window manager left on the root must not pass for the new one's. Openbox names
+# itself on the root early in its start-up, and a window mapped from then until the start-up is
+# over may never be shown (about 1 start in 400 under load): the window manager is up once it
+# runs its start-up command.
 start_openbox() {
   xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null
-  XDG_CONFIG_HOME="$WORK/config" openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+  rm -f "$WORK/openbox.started"
+  XDG_CONFIG_HOME="$WORK/config" openbox --sm-disable --startup "touch '$WORK/openbox.started'" \
+    >"$WORK/openbox.log" 2>&1 &
   WM_PID=$!
-  if ! wait_for 10 wm_manages; then
+  if ! wait_for 10 wm_started; then
     echo "     openbox does not manage the screen:"
     cat "$WORK/openbox.log"
     return 1
   fi
 }
 wm_manages() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wm_started() { [ -f "$WORK/openbox.started" ] && wm_manages; }
 
 # --- Waiting on what a test expects -----------------------------------------------------------------
 
