@@ -29,7 +29,17 @@ int AxisValue(double value) {
 
 }  // namespace
 
+bool WebPads::TimeToLook() {
+  if (known_ > 0 || ticksToLook_ == 0) {
+    ticksToLook_ = kTicksBetweenLooks - 1;
+    return true;
+  }
+  --ticksToLook_;
+  return false;
+}
+
 void WebPads::Sample() {
+  known_ = 0;
   const bool sampled = emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS;
   const int count = sampled ? emscripten_get_num_gamepads() : 0;
   for (int slot = 0; slot < kSlots; ++slot) {
@@ -55,6 +65,7 @@ void WebPads::Sample() {
       const int index = kStandardButton[b];
       reading.buttons[b] = index < state.numButtons && state.digitalButton[index] != 0;
     }
+    ++known_;
     reading.x = state.numAxes > 0 ? AxisValue(state.axis[0]) : 0;
     reading.y = state.numAxes > 1 ? AxisValue(state.axis[1]) : 0;
   }

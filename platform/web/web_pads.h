@@ -1,7 +1,9 @@
 // Gamepads in the page, read through the Gamepad API (html5.h) once per tick and fed to the pads'
 // seats (platform/pad_seats.h), which turn them into held keys and key-down events as on the
 // desktop. Browsers show a pad to a page only after one of its buttons is pressed there, and give
-// a slot that a pad has left to the next pad that comes.
+// a slot that a pad has left to the next pad that comes. Reading the pads costs about a fifth of
+// what a tick's rules and drawing cost, so while the page knows of no pad it looks once a second,
+// and at once when the browser says that one has come.
 #pragma once
 
 #include <array>
@@ -16,6 +18,7 @@ class WebPads {
   // Reads every pad and takes in what changed. Each key-down the pads give goes to add.
   template <typename AddKeyDown>
   void Update(PadScreen screen, AddKeyDown add) {
+    if (!TimeToLook()) return;
     Sample();
     for (int slot = 0; slot < kSlots; ++slot) {
       const Reading& now = readings_[size_t(slot)];
@@ -31,11 +34,14 @@ class WebPads {
     }
   }
 
+  // The browser has shown the page a pad: the next tick reads the pads.
+  void Connected() { ticksToLook_ = 0; }
   void ReleaseAll() { seats_.ReleaseAll(); }
   bool Holds(int keyCode) const { return seats_.Holds(keyCode); }
 
  private:
   static constexpr int kSlots = 8;
+  static constexpr int kTicksBetweenLooks = 10;
 
   struct Reading {
     int32_t pad = -1;   // the pad's own number while one is in the slot
@@ -45,12 +51,16 @@ class WebPads {
     int y = 0;
   };
 
+  // Every tick while a pad is known; otherwise the first tick and every tenth after it.
+  bool TimeToLook();
   // Takes the browser's present reading of every slot, attaching and detaching pads on the way.
   void Sample();
 
   PadSeats seats_;
   std::array<Reading, kSlots> readings_{};
   int32_t nextPad_ = 0;
+  int known_ = 0;  // pads in the slots at the last look
+  int ticksToLook_ = 0;
 };
 
 }  // namespace kurpo::web

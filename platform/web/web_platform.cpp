@@ -112,6 +112,7 @@ class WebPlatform final : public Platform {
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &OnBlur);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &OnFocus);
     emscripten_set_visibilitychange_callback(this, true, &OnVisibility);
+    emscripten_set_gamepadconnected_callback(this, true, &OnPadConnected);
     emscripten_set_mousedown_callback("#title", this, true, &OnMouseDown);
     emscripten_set_mousedown_callback("#game", this, true, &OnMouseDown);
   }
@@ -405,6 +406,11 @@ class WebPlatform final : public Platform {
   }
 
   // Pads, like keys, play only for the page with the focus.
+  static EM_BOOL OnPadConnected(int /*type*/, const EmscriptenGamepadEvent* /*pad*/, void* self) {
+    static_cast<WebPlatform*>(self)->pads_.Connected();
+    return EM_FALSE;
+  }
+
   static EM_BOOL OnBlur(int /*type*/, const EmscriptenFocusEvent* /*focus*/, void* self) {
     auto& platform = *static_cast<WebPlatform*>(self);
     platform.focused_ = false;

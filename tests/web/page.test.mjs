@@ -290,6 +290,37 @@ test('a second pad steers the second fish, and a pad in a slot another left take
   await closeClean(page);
 });
 
+test('a pad that comes while none is known is read within a second, and at the next tick once ' +
+     'the browser announces it', async () => {
+  const page = await testPage(9, { before: fakePads });
+  const pads = (method, ...args) =>
+    page.evaluate((method, args) => window.testPads[method](...args), method, args);
+  const tick = () => page.evaluate(() => window.kurpo.tick(1));
+  // Tick 1 looks and finds no pad; the one plugged in after it, D-pad down held, is read at
+  // tick 11.
+  await pads('plug', 0, null);
+  await tick();
+  await pads('plug', 0, 'Late pad (standard)');
+  await pads('press', 0, 13, true);
+  for (let t = 2; t <= 10; ++t) await tick();
+  assert.deepEqual(await lineColours(page), ['red', 'white', 'white'], 'no look before tick 11');
+  await tick();
+  assert.deepEqual(await lineColours(page), ['white', 'red', 'white']);
+  // It leaves, tick 12 sees that, and it comes back announced: tick 13 reads it.
+  await pads('plug', 0, null);
+  await tick();
+  await pads('plug', 0, 'Late pad (standard)');
+  await pads('press', 0, 13, true);
+  await page.evaluate(() => {
+    const connected = new Event('gamepadconnected');
+    connected.gamepad = navigator.getGamepads()[0];
+    window.dispatchEvent(connected);
+  });
+  await tick();
+  assert.deepEqual(await lineColours(page), ['white', 'white', 'red']);
+  await closeClean(page);
+});
+
 test('losing the focus pauses the game and lets go of every key held', async () => {
   const page = await testPage(4);
   await h.startGame(page, 1);
