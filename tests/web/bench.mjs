@@ -59,8 +59,9 @@ async function pageTick(browser, url) {
     presenting += await timed(kBlock);
     await page.keyboard.press('Space');
   }
+  const isolated = await page.evaluate(() => window.crossOriginIsolated);
   await page.close();
-  return { whole: whole / kTicks, presenting: presenting / kTicks, game: game / kTicks };
+  return { whole: whole / kTicks, presenting: presenting / kTicks, game: game / kTicks, isolated };
 }
 
 function recordFirstFrame() {
@@ -96,7 +97,7 @@ function siteGzipped(site) {
   return { total, lines };
 }
 
-const server = await h.serve(h.setting('KURPO_SITE'));
+const server = await h.serve(h.setting('KURPO_SITE'), { isolated: true });
 const chromium = await h.launch();
 try {
   console.log(`A tick, ${kTicks} ticks of two fish left alone (seed 1), in turns:`);
@@ -108,7 +109,8 @@ try {
     console.log(`  round ${round}: native ${native.toFixed(1)} us; page ${inPage.game.toFixed(1)} us ` +
                 `of rules and drawing (${(inPage.game / native).toFixed(2)} x native), ` +
                 `${inPage.presenting.toFixed(1)} us putting the frame on the canvas, ` +
-                `${inPage.whole.toFixed(1)} us in all`);
+                `${inPage.whole.toFixed(1)} us in all` +
+                (inPage.isolated ? '' : ' (the page was not isolated: its clock has 100 us steps)'));
   }
   console.log(`  median page / native, rules and drawing: ${median(ratios).toFixed(2)} ` +
               '(goal 1.2 at most)');

@@ -57,8 +57,15 @@ try {
 
 const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 
+// A page isolated from other origins reads a clock of 5 us steps instead of 100 us; a benchmark
+// asks for it.
+const kIsolated = {
+  'Cross-Origin-Opener-Policy': 'same-origin',
+  'Cross-Origin-Embedder-Policy': 'require-corp',
+};
+
 // Serves the site's files, and nothing else, on 127.0.0.1 at a port the system picks.
-export async function serve(site) {
+export async function serve(site, { isolated = false } = {}) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = path.join(site, name === '/' ? 'index.html' : name);
@@ -69,6 +76,7 @@ export async function serve(site) {
     response.writeHead(200, {
       'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
       'Cache-Control': 'no-store',
+      ...(isolated ? kIsolated : {}),
     });
     fs.createReadStream(file).pipe(response);
   });
