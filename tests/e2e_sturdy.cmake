@@ -1,5 +1,5 @@
 # The real game under a virtual X server when its surroundings fail it: closed standard streams,
-# a window manager that ends, a display lost for good.
+# a window manager that ends or loses a request, a display lost for good.
 add_test(NAME e2e_closed_streams
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/closed_streams.sh $<TARGET_FILE:kurpo>)
 # 77: Xvfb, xdotool, ImageMagick or x11-utils is not installed.
@@ -13,6 +13,19 @@ if(TARGET kurpo_close_window)
   # 77: Xvfb, openbox, xdotool, ImageMagick or x11-utils is not installed.
   set_tests_properties(e2e_window_manager_gone PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
                                                           RUN_SERIAL TRUE)
+endif()
+
+# A window manager that loses the first request to map each window.
+if(TARGET kurpo_close_window)
+  add_executable(kurpo_forgetful_wm ${CMAKE_CURRENT_SOURCE_DIR}/e2e/forgetful_wm.cpp)
+  target_compile_options(kurpo_forgetful_wm PRIVATE ${KURPO_WARNINGS})
+  target_link_libraries(kurpo_forgetful_wm PRIVATE X11::X11)
+  add_test(NAME e2e_lost_map_request
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/lost_map_request.sh $<TARGET_FILE:kurpo>
+                   $<TARGET_FILE:kurpo_forgetful_wm> $<TARGET_FILE:kurpo_close_window>)
+  # 77: Xvfb, xdotool, ImageMagick or x11-utils is not installed.
+  set_tests_properties(e2e_lost_map_request PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+                                                       RUN_SERIAL TRUE ENVIRONMENT SDL_AUDIODRIVER=dummy)
 endif()
 
 # The display lost for good: the X server gone, the connection killed, a window destroyed.

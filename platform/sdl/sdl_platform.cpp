@@ -91,6 +91,7 @@ class SdlPlatform final : public Platform {
   void ShowWindow(WindowId id) override {
     Window& window = slot(id);
     if (window.sdl == nullptr) return;
+    MapForShowing(window.sdl);
     SDL_ShowWindow(window.sdl);
     // A window manager may map a window without giving it the keyboard; asking it to activate the
     // window does, so Up, Down, Enter and the play keys work the moment a window appears.

@@ -1,9 +1,23 @@
-// Window-manager hints set on the X window itself, through the X library SDL has already loaded.
+// What the game asks of the window manager on the X window itself, through the X library SDL has
+// already loaded: hints, and a map that is asked for again when the window manager lost it.
 #include "platform/sdl/sdl_wm_hints.h"
 
+#include "platform/sdl/sdl_timer.h"
 #include "platform/sdl/sdl_x11.h"
 
 namespace kurpo {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+Bool IsMapOf(Display* /*display*/, XEvent* event, XPointer window) {
+  return event->type == MapNotify && event->xmap.window == *reinterpret_cast<::Window*>(window)
+             ? True
+             : False;
+}
+
+}  // namespace
+#endif
 
 // Asks the window manager for a window that can be moved and closed but not minimised, maximised
 // or resized; SDL has no flag for it. X11 only.
@@ -23,6 +37,37 @@ void OfferMoveAndCloseOnly(SDL_Window* window) {
   x11->changeProperty(display, xwindow, hintsAtom, hintsAtom, 32, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(hints), 5);
   x11->flush(display);
+#else
+  (void)window;
+#endif
+}
+
+void MapForShowing(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  const X11Calls* x11 = X11();
+  Display* display = nullptr;
+  ::Window xwindow = 0;
+  if (x11 == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0 ||
+      !X11WindowOf(window, display, xwindow)) {
+    return;
+  }
+  constexpr int kRequests = 3;
+  constexpr int64_t kPatienceMicroseconds = 1'000'000;
+  for (int request = 0; request < kRequests; ++request) {
+    x11->mapRaised(display, xwindow);
+    x11->flush(display);
+    SdlTickClock clock;
+    clock.Start();
+    for (;;) {
+      // The map's notice is taken here, as SDL's own show would take it.
+      XEvent event;
+      if (x11->checkIfEvent(display, &event, &IsMapOf, reinterpret_cast<XPointer>(&xwindow)))
+        return;
+      const int64_t left = kPatienceMicroseconds - clock.Now();
+      if (left <= 0) break;
+      WaitForDisplay(ConnectionNumber(display), left);
+    }
+  }
 #else
   (void)window;
 #endif

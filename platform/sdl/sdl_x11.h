@@ -25,6 +25,7 @@ struct X11Calls {
   char* (*displayString)(Display*);
   Bool (*checkIfEvent)(Display*, XEvent*, Bool (*)(Display*, XEvent*, XPointer), XPointer);
   int (*eventsQueued)(Display*, int);
+  int (*mapRaised)(Display*, ::Window);
 };
 
 // The calls, or nullptr when libX11 or one of them cannot be found.

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The real game under a window manager that loses the first request to map each window, as openbox
+# may while it is still starting: SDL waits for a window to be mapped with no time limit, so the
+# game once never showed its menu. Both windows must come up, and play and closing work as ever.
+#
+# Usage: lost_map_request.sh KURPO FORGETFUL_WM CLOSE_WINDOW
+set -uo pipefail
+
+readonly KURPO=$1
+readonly FORGETFUL_WM=$2
+readonly CLOSE_WINDOW=$3
+
+source "$(dirname "$0")/harness.sh"
+need_tools Xvfb xdotool import convert xwininfo
+
+start_xvfb 1024 768
+echo "# virtual screen $DISPLAY, under a window manager that loses each first map request"
+"$FORGETFUL_WM" >"$WORK/wm.out" 2>&1 &
+WM_PID=$!
+if ! wait_for 10 grep -qx managing "$WORK/wm.out"; then
+  echo "FAIL - the forgetful window manager does not start:"
+  cat "$WORK/wm.out"
+  exit 1
+fi
+
+"$KURPO" >"$WORK/stdout" 2>"$WORK/stderr" &
+GAME_PID=$!
+if menu=$(find_window 255 239 10); then
+  pass "the menu comes up"
+  xdotool windowfocus --sync "$menu"
+  check "the menu answers its keys" expect_menu "$menu" "red white white" 5
+  xdotool key Return
+  if game=$(find_window 400 300 10); then
+    pass "the game window comes up for the game chosen"
+    xdotool windowfocus --sync "$game"
+    check "the game runs in it" moving "$game" 5
+    "$CLOSE_WINDOW" "$game"
+    wait_exit 5
+    check "closing the game window ends the program with status 0 (got $EXIT_STATUS)" \
+      test "$EXIT_STATUS" = 0
+  else
+    fail "the game window comes up for the game chosen"
+  fi
+else
+  fail "the menu comes up"
+fi
+check "the run wrote nothing to stderr" stderr_empty
+
+if [ "$FAILURES" -gt 0 ]; then
+  echo "$FAILURES check(s) failed"
+  exit 1
+fi
+echo "all checks passed"
