@@ -51,8 +51,9 @@ void MapForShowing(SDL_Window* window) {
       !X11WindowOf(window, display, xwindow)) {
     return;
   }
-  constexpr int kRequests = 3;
-  constexpr int64_t kPatienceMicroseconds = 1'000'000;
+  // A window manager maps a window within milliseconds; asking again is harmless.
+  constexpr int kRequests = 12;
+  constexpr int64_t kPatienceMicroseconds = 250'000;
   for (int request = 0; request < kRequests; ++request) {
     x11->mapRaised(display, xwindow);
     x11->flush(display);
