@@ -56,9 +56,9 @@ void SdlAudio::OpenInBackground() {
   opener_ = SDL_CreateThread(
       [](void* self) {
         auto& audio = *static_cast<SdlAudio*>(self);
-        audio.open_ = audio.Open();
+        const bool opened = audio.Open();
         audio.openerDone_.store(true);
-        return 0;
+        return opened ? 1 : 0;
       },
       "kurpo-audio-open", this);
   if (opener_ == nullptr) {
@@ -86,9 +86,10 @@ bool SdlAudio::Open() {
 
 void SdlAudio::Finish(bool wait) {
   if (opener_ == nullptr || (!wait && !openerDone_.load())) return;
-  SDL_WaitThread(opener_, nullptr);
+  int opened = 0;
+  SDL_WaitThread(opener_, &opened);
   opener_ = nullptr;
-  if (!open_) return;
+  if (opened == 0) return;
   device_ = MixerDevice();
   ready_ = true;
   LoadChunks();
@@ -106,7 +107,6 @@ void SdlAudio::Close() {
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   ready_ = false;
-  open_ = false;
 }
 
 void SdlAudio::Load(std::span<const SoundClip> clips) {

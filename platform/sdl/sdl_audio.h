@@ -51,7 +51,6 @@ class SdlAudio {
   // last error among it) only for threads of its own.
   SDL_Thread* opener_ = nullptr;
   std::atomic<bool> openerDone_{false};
-  bool open_ = false;   // written by the opener, read once it is done
   bool ready_ = false;  // open and taken over by the program's thread
   SDL_AudioDeviceID device_ = 0;
   std::span<const SoundClip> clips_;

@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/sdl/sdl_x11_errors.h"
-
 namespace kurpo {
 
 namespace {
@@ -30,10 +28,7 @@ bool HasEnv(const char* name) {
 bool OpenDisplay() {
   if (HasEnv("SDL_VIDEODRIVER")) {
     // A driver the user asked for by name is used as it is, an invisible one included.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-      EndOnFatalDisplayErrors();
-      return true;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     std::fprintf(stderr, "kurpo: cannot open the display with the video driver \"%s\": %s\n",
                  SDL_getenv("SDL_VIDEODRIVER"), SDL_GetError());
     return false;
@@ -58,10 +53,7 @@ bool OpenDisplay() {
       SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-      if (!IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
-        EndOnFatalDisplayErrors();
-        return true;
-      }
+      if (!IsInvisibleDriver(SDL_GetCurrentVideoDriver())) return true;
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     if (failed == nullptr) failed = &candidate;

@@ -34,10 +34,10 @@ namespace {
 // so the window it names must also still be there.
 bool OnBareXServer(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  const X11Calls* x11 = X11();
-  Display* display = nullptr;
-  ::Window xwindow = 0;
-  if (x11 == nullptr || !X11WindowOf(window, display, xwindow)) return false;
+  X11Window x;
+  if (!X11Of(window, x)) return false;
+  const X11Calls* const x11 = x.calls;
+  Display* const display = x.display;
   const ::Window root = x11->defaultRootWindow(display);
   const Atom check = x11->internAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
   Atom type = 0;
@@ -100,16 +100,14 @@ bool SetFullscreen(SDL_Window* window, bool on, int windowW, int windowH) {
 
 bool InFrame(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  const X11Calls* x11 = X11();
-  Display* display = nullptr;
-  ::Window xwindow = 0;
-  if (x11 == nullptr || !X11WindowOf(window, display, xwindow)) return false;
+  X11Window x;
+  if (!X11Of(window, x)) return false;
   ::Window root = 0;
   ::Window parent = 0;
   ::Window* children = nullptr;
   unsigned int count = 0;
-  if (x11->queryTree(display, xwindow, &root, &parent, &children, &count) == 0) return false;
-  if (children != nullptr) x11->free(children);
+  if (x.calls->queryTree(x.display, x.window, &root, &parent, &children, &count) == 0) return false;
+  if (children != nullptr) x.calls->free(children);
   return parent != root;
 #else
   (void)window;

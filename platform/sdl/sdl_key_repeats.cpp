@@ -29,11 +29,10 @@ Bool IsRepeat(Display* /*display*/, XEvent* event, XPointer self) {
 
 void SdlKeyRepeats::Watch(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  Display* display = nullptr;
-  ::Window xwindow = 0;
-  if (X11() == nullptr || !X11WindowOf(window, display, xwindow)) return;
-  display_ = display;
-  window_ = xwindow;
+  X11Window x;
+  if (!X11Of(window, x)) return;
+  display_ = x.display;
+  window_ = x.window;
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 #else
   (void)window;

@@ -25,6 +25,7 @@
 #include "platform/sdl/sdl_scale.h"
 #include "platform/sdl/sdl_timer.h"
 #include "platform/sdl/sdl_wm_hints.h"
+#include "platform/sdl/sdl_x11_errors.h"
 #include "platform/splitmix.h"
 #include "platform/tick_schedule.h"
 
@@ -599,6 +600,7 @@ std::unique_ptr<Platform> CreateSdlPlatform() {
     SDL_Quit();
     return nullptr;
   }
+  EndOnFatalDisplayErrors();
   return std::make_unique<SdlPlatform>();
 }
 

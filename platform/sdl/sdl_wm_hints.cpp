@@ -23,20 +23,18 @@ Bool IsMapOf(Display* /*display*/, XEvent* event, XPointer window) {
 // or resized; SDL has no flag for it. X11 only.
 void OfferMoveAndCloseOnly(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  const X11Calls* x11 = X11();
-  Display* display = nullptr;
-  ::Window xwindow = 0;
-  if (x11 == nullptr || !X11WindowOf(window, display, xwindow)) return;
-  const Atom hintsAtom = x11->internAtom(display, "_MOTIF_WM_HINTS", False);
+  X11Window x;
+  if (!X11Of(window, x)) return;
+  const Atom hintsAtom = x.calls->internAtom(x.display, "_MOTIF_WM_HINTS", False);
   if (hintsAtom == None) return;
   // Motif hints: flags, functions, decorations, input mode, status.
   constexpr long kFunctionsAndDecorations = 1 | 2;
   constexpr long kMoveAndClose = 4 | 32;
   constexpr long kBorderTitleAndMenu = 2 | 8 | 16;
   const long hints[5] = {kFunctionsAndDecorations, kMoveAndClose, kBorderTitleAndMenu, 0, 0};
-  x11->changeProperty(display, xwindow, hintsAtom, hintsAtom, 32, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(hints), 5);
-  x11->flush(display);
+  x.calls->changeProperty(x.display, x.window, hintsAtom, hintsAtom, 32, PropModeReplace,
+                          reinterpret_cast<const unsigned char*>(hints), 5);
+  x.calls->flush(x.display);
 #else
   (void)window;
 #endif
@@ -44,29 +42,24 @@ void OfferMoveAndCloseOnly(SDL_Window* window) {
 
 void MapForShowing(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  const X11Calls* x11 = X11();
-  Display* display = nullptr;
-  ::Window xwindow = 0;
-  if (x11 == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0 ||
-      !X11WindowOf(window, display, xwindow)) {
-    return;
-  }
+  X11Window x;
+  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0 || !X11Of(window, x)) return;
   // A window manager maps a window within milliseconds; asking again is harmless.
   constexpr int kRequests = 12;
   constexpr int64_t kPatienceMicroseconds = 250'000;
   for (int request = 0; request < kRequests; ++request) {
-    x11->mapRaised(display, xwindow);
-    x11->flush(display);
+    x.calls->mapRaised(x.display, x.window);
+    x.calls->flush(x.display);
     SdlTickClock clock;
     clock.Start();
     for (;;) {
       // The map's notice is taken here, as SDL's own show would take it.
       XEvent event;
-      if (x11->checkIfEvent(display, &event, &IsMapOf, reinterpret_cast<XPointer>(&xwindow)))
+      if (x.calls->checkIfEvent(x.display, &event, &IsMapOf, reinterpret_cast<XPointer>(&x.window)))
         return;
       const int64_t left = kPatienceMicroseconds - clock.Now();
       if (left <= 0) break;
-      WaitForDisplay(ConnectionNumber(display), left);
+      WaitForDisplay(ConnectionNumber(x.display), left);
     }
   }
 #else

@@ -52,6 +52,11 @@ bool X11WindowOf(SDL_Window* window, Display*& display, ::Window& xwindow) {
   return true;
 }
 
+bool X11Of(SDL_Window* window, X11Window& x) {
+  x.calls = X11();
+  return x.calls != nullptr && X11WindowOf(window, x.display, x.window);
+}
+
 #endif
 
 }  // namespace kurpo

@@ -34,6 +34,16 @@ const X11Calls* X11();
 // The X display and window of an SDL window; false when the window is not an X window.
 bool X11WindowOf(SDL_Window* window, Display*& display, ::Window& xwindow);
 
+// What the platform needs to make X calls of its own on an SDL window.
+struct X11Window {
+  const X11Calls* calls = nullptr;
+  Display* display = nullptr;
+  ::Window window = 0;
+};
+
+// Fills `x` for an X window whose calls were all found; false otherwise.
+bool X11Of(SDL_Window* window, X11Window& x);
+
 #endif
 
 }  // namespace kurpo
