@@ -4,6 +4,7 @@
 
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -30,7 +31,9 @@ int AxisValue(double value) {
 }  // namespace
 
 bool WebPads::TimeToLook() {
-  if (known_ > 0 || ticksToLook_ == 0) {
+  const bool known = std::any_of(readings_.begin(), readings_.end(),
+                                 [](const Reading& reading) { return reading.pad >= 0; });
+  if (known || ticksToLook_ == 0) {
     ticksToLook_ = kTicksBetweenLooks - 1;
     return true;
   }
@@ -39,7 +42,6 @@ bool WebPads::TimeToLook() {
 }
 
 void WebPads::Sample() {
-  known_ = 0;
   const bool sampled = emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS;
   const int count = sampled ? emscripten_get_num_gamepads() : 0;
   for (int slot = 0; slot < kSlots; ++slot) {
@@ -65,7 +67,6 @@ void WebPads::Sample() {
       const int index = kStandardButton[b];
       reading.buttons[b] = index < state.numButtons && state.digitalButton[index] != 0;
     }
-    ++known_;
     reading.x = state.numAxes > 0 ? AxisValue(state.axis[0]) : 0;
     reading.y = state.numAxes > 1 ? AxisValue(state.axis[1]) : 0;
   }

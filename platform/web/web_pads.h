@@ -59,7 +59,6 @@ class WebPads {
   PadSeats seats_;
   std::array<Reading, kSlots> readings_{};
   int32_t nextPad_ = 0;
-  int known_ = 0;  // pads in the slots at the last look
   int ticksToLook_ = 0;
 };
 

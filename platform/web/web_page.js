@@ -37,7 +37,6 @@ var KurpoPage = (function () {
   // The game's waits for its next event.
   let wake = null;
   let eventPending = false;
-  let waiting = false;
   let idleWaiters = [];
 
   // Sound. Browsers start Web Audio only after the player has done something on the page, so it
@@ -123,7 +122,6 @@ var KurpoPage = (function () {
         eventPending = false;
         return Promise.resolve();
       }
-      waiting = true;
       return new Promise((resolve) => { wake = resolve; });
     },
 
@@ -132,7 +130,6 @@ var KurpoPage = (function () {
       if (!wake) return;
       const resume = wake;
       wake = null;
-      waiting = false;
       eventPending = false;
       resume();
     },
@@ -220,7 +217,8 @@ var KurpoPage = (function () {
     },
     get muted() { return muted; },
     idle() {
-      if (waiting && !eventPending) return Promise.resolve();
+      // The game is waiting for its next event.
+      if (wake) return Promise.resolve();
       return new Promise((resolve) => idleWaiters.push(resolve));
     },
     tick(n = 1) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/splitmix.h"
+#include "platform/tick_schedule.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_pads.h"
 
@@ -45,7 +46,7 @@ EM_JS(int, PageTestGroup, (), { return KurpoPage.testGroup(); });
 EM_JS(void, PageFillRandom, (uint32_t* out, int count), { KurpoPage.fillRandom(out, count); });
 EM_ASYNC_JS(void, PageWaitForEvent, (), { await KurpoPage.waitForEvent(); });
 EM_JS(void, PageEventQueued, (), { KurpoPage.eventQueued(); });
-EM_JS(void, PageIdle, (int ticks), { KurpoPage.idle(ticks); });
+EM_JS(void, PageIdle, (), { KurpoPage.idle(); });
 EM_JS(void, PageLoadSound, (int n, const int16_t* samples, int count, int rate), {
   KurpoPage.loadSound(n, samples, count, rate);
 });
@@ -74,9 +75,8 @@ void ToCanvasBytes(const uint32_t* from, uint32_t* to, size_t count) {
   }
 }
 
-constexpr double kTickMilliseconds = 100;
 // A browser's timeout may come a little early; that still is the tick.
-constexpr double kTickEarlyMilliseconds = 1;
+constexpr int64_t kTickEarlyMicroseconds = 1000;
 
 class EventQueue {
  public:
@@ -159,11 +159,10 @@ class WebPlatform final : public Platform {
   void ShowInstead(WindowId id, const Image* picture) override { slot(id).instead = picture; }
 
   Event WaitEvent() override {
-    TickDone();
     Event event;
     while (!PollEvent(event)) {
       // Nothing to do: a test waiting for its ticks to be done hears it now.
-      PageIdle(ticks_);
+      PageIdle();
       PageWaitForEvent();
     }
     return event;
@@ -322,9 +321,9 @@ class WebPlatform final : public Platform {
     StopTimer();
     if (testing_) return;
     timerStart_ = emscripten_get_now();
-    nextTick_ = 1;
+    schedule_ = TickSchedule{};
     timerPending_ = false;
-    timer_ = emscripten_set_timeout(&OnTimer, kTickMilliseconds, this);
+    timer_ = emscripten_set_timeout(&OnTimer, schedule_.Until(0) / 1000.0, this);
   }
 
   void StopTimer() {
@@ -336,16 +335,15 @@ class WebPlatform final : public Platform {
 
   void Fired() {
     timer_ = 0;
-    const double now = emscripten_get_now() - timerStart_;
-    if (now + kTickEarlyMilliseconds >= double(nextTick_) * kTickMilliseconds) {
+    const auto now = int64_t((emscripten_get_now() - timerStart_) * 1000);
+    if (schedule_.Until(now + kTickEarlyMicroseconds) == 0) {
       if (!timerPending_) {
         timerPending_ = true;
         Post(Event{EventType::Timer, WindowId::Game, 0, 0, 0});
       }
-      nextTick_ = std::max(nextTick_ + 1, int64_t(now / kTickMilliseconds) + 1);
+      schedule_.Take(now);
     }
-    const double wait = double(nextTick_) * kTickMilliseconds - now;
-    timer_ = emscripten_set_timeout(&OnTimer, std::max(1.0, wait), this);
+    timer_ = emscripten_set_timeout(&OnTimer, std::max(1.0, schedule_.Until(now) / 1000.0), this);
   }
 
   static int KeyCodeOf(const EmscriptenKeyboardEvent& key) {
@@ -466,7 +464,7 @@ class WebPlatform final : public Platform {
   bool ended_ = false;
   long timer_ = 0;
   double timerStart_ = 0;
-  int64_t nextTick_ = 1;
+  TickSchedule schedule_;
   bool timerPending_ = false;
   double tickStart_ = -1;  // when the tick being run was taken, in a test page
   double tickPresenting_ = 0;
