@@ -277,8 +277,8 @@ Heard PlayReplay(const char* name, int16_t players, uint64_t seed, int32_t start
   Heard heard;
   platform.soundLog = &heard.sets;
   game.Player = players;
+  game.Script_StartAt(startGroup);
   game.Game_Init();
-  game.ScriptPos = 3 * startGroup;
   game.Running = True;
   const trace::KeyScript keys =
       trace::ReadKeys(std::string(KURPO_REPLAY_DIR) + "/" + name + ".keys");

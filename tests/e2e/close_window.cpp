@@ -1,22 +1,16 @@
 // Asks a window to close the way a window manager's close button does: it sends the window's
 // client a WM_DELETE_WINDOW message, after checking that the window takes part in that protocol.
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include "window_argument.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s WINDOW-ID\n", argv[0]);
-    return 2;
+  Display* display = nullptr;
+  ::Window window = 0;
+  if (const int status = OpenWindowArgument(argc, argv, "close_window", display, window);
+      status != 0) {
+    return status;
   }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "close_window: cannot open the display\n");
-    return 1;
-  }
-  const ::Window window = ::Window(std::strtoul(argv[1], nullptr, 0));
   const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
   const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
 

@@ -50,8 +50,4 @@ for closed in "2" "1 2" "0 1 2"; do
   fi
 done
 
-if [ "$FAILURES" -gt 0 ]; then
-  echo "$FAILURES check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+finish_checks

@@ -44,8 +44,4 @@ check "with no argument and no display it ends with status 1" \
   test "$(cat "$WORK/plain.status")" = 1
 check "saying there is no display" grep -q '^kurpo: no display' "$WORK/plain.err"
 
-if [ "$FAILURES" -gt 0 ]; then
-  echo "$FAILURES check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+finish_checks

@@ -28,13 +28,6 @@ start_game() {
   xdotool key Return && TARGET=$(find_window 400 300 15) && xdotool windowfocus --sync "$TARGET"
 }
 
-# stop_xvfb: ends the X server, and forgets its number, which the next one must not be taken for.
-stop_xvfb() {
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
-  XVFB_PID=""
-  rm -f "$WORK/display"
-}
-
 # ends_within SECONDS: waits for the game to end; when it does not, shows what is left of it.
 ends_within() {
   local deadline=$((SECONDS + $1)) task shown=""
@@ -82,8 +75,4 @@ try "windowkill on the game window" game connection-killed "lost the connection 
 try "another client destroys the menu" menu window-destroyed "on a window that is gone"
 try "another client destroys the game window" game window-destroyed "on a window that is gone"
 
-if [ "$FAILURES" -gt 0 ]; then
-  echo "$FAILURES check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+finish_checks

@@ -181,8 +181,4 @@ else
   fail "openbox manages the screen"
 fi
 
-if [ "$FAILURES" -gt 0 ]; then
-  echo "$FAILURES check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+finish_checks

@@ -425,8 +425,4 @@ check "with an absent display the program exits with status 1 (got $status)" tes
 check "with an absent display it says so in one line" \
   bash -c "[ \$(wc -l <'$WORK/stderr') = 1 ] && grep -q ':$absent' '$WORK/stderr'"
 
-if [ "$FAILURES" -gt 0 ]; then
-  echo "$FAILURES check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+finish_checks

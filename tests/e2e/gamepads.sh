@@ -151,8 +151,4 @@ else
   pass "the run wrote nothing to stderr"
 fi
 
-if [ "$FAILURES" -gt 0 ]; then
-  echo "$FAILURES check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+finish_checks

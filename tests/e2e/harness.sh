@@ -52,6 +52,14 @@ fail() {
     sed 's/^/     /' "$WORK/xvfb.log"
   fi
 }
+# finish_checks: the script's last word, and its status: 1 when a check failed.
+finish_checks() {
+  if [ "$FAILURES" -gt 0 ]; then
+    echo "$FAILURES check(s) failed"
+    exit 1
+  fi
+  echo "all checks passed"
+}
 # check DESCRIPTION COMMAND...: passes when the command succeeds.
 check() {
   local what=$1
@@ -73,6 +81,11 @@ start_xvfb() {
   fi
   export DISPLAY=":$(head -n1 "$WORK/display")"
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+}
+# stop_xvfb: ends the X server start_xvfb started, if one is running.
+stop_xvfb() {
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  XVFB_PID=""
 }
 # The server writes its display's number and a newline once it takes connections.
 display_written() { [ -f "$WORK/display" ] && grep -qx '[0-9][0-9]*' "$WORK/display"; }

@@ -76,8 +76,4 @@ else
 fi
 check "the run wrote nothing to stderr" stderr_empty
 
-if [ "$FAILURES" -gt 0 ]; then
-  echo "$FAILURES check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+finish_checks

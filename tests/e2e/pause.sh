@@ -110,8 +110,4 @@ wait_exit 10
 check "EXIT then ends the program with status 0 (status $EXIT_STATUS)" test "$EXIT_STATUS" = 0
 check "the game wrote nothing to stderr" stderr_empty
 
-if [ "$FAILURES" -gt 0 ]; then
-  echo "$FAILURES check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+finish_checks

@@ -59,9 +59,7 @@ start_paused_game() {
 round=0
 for screen in "1024 768 1 2 TERM KILL TERM" "2560 1440 3 4 KILL TERM"; do
   read -r SCREEN_W SCREEN_H SCALE FULL_SCALE signals <<<"$screen"
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" && wait "$XVFB_PID" 2>/dev/null
-  # The last server's number must not pass for the next one's.
-  rm -f "$WORK/display"
+  stop_xvfb
   start_xvfb "$SCREEN_W" "$SCREEN_H"
   echo "# virtual screen $DISPLAY, ${SCREEN_W}x${SCREEN_H}"
   w=$((400 * SCALE)) h=$((300 * SCALE))
@@ -70,9 +68,6 @@ for screen in "1024 768 1 2 TERM KILL TERM" "2560 1440 3 4 KILL TERM"; do
     round=$((round + 1))
     name="round $round, ${SCREEN_W}x$SCREEN_H, openbox ended with SIG$signal"
     echo "# $name"
-    # An openbox ended by SIGKILL leaves its name on the root, which must not pass for the next
-    # one's: the game would then start before a window manager frames it.
-    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null
     if ! start_openbox; then
       fail "[$name] openbox starts"
       continue
@@ -120,8 +115,4 @@ for screen in "1024 768 1 2 TERM KILL TERM" "2560 1440 3 4 KILL TERM"; do
   done
 done
 
-if [ "$FAILURES" -gt 0 ]; then
-  echo "$FAILURES check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+finish_checks

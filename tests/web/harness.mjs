@@ -296,6 +296,13 @@ export function* traceFrames(args, ticks, batch = 100) {
   }
 }
 
+// The ticks 0..last.
+export const upTo = (last) => Array.from({ length: last + 1 }, (_, t) => t);
+
+// kurpo-trace's frames of ticks 0..last, hashed as the page hashes its canvas.
+export const traceHashes = (args, last) =>
+  [...traceFrames(args, upTo(last))].map(([, frame]) => hashRgb(frame.rgb));
+
 // The first pixel where a canvas's frame (base64 RGBA) and R, G, B bytes differ, in words.
 export function firstDifference(rgbaBase64, rgb, width) {
   const rgba = Buffer.from(rgbaBase64, 'base64');

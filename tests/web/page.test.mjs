@@ -53,10 +53,8 @@ function traceHashes(players, seed, keys, last) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kurpo-keys-'));
   const file = path.join(dir, 'keys');
   fs.writeFileSync(file, [...keys].map(([t, held]) => `${t} ${held.join(' ')}\n`).join(''));
-  const hashes = [];
   const args = ['--players', String(players), '--seed', String(seed), '--keys', file];
-  const ticks = Array.from({ length: last + 1 }, (_, t) => t);
-  for (const [, frame] of h.traceFrames(args, ticks)) hashes.push(h.hashRgb(frame.rgb));
+  const hashes = h.traceHashes(args, last);
   fs.rmSync(dir, { recursive: true, force: true });
   return hashes;
 }

@@ -47,7 +47,6 @@ async function pageAt(query, players) {
   return page;
 }
 
-const upTo = (last) => Array.from({ length: last + 1 }, (_, t) => t);
 
 for (const replay of kReplays.filter((r) => wanted(r.name))) {
   test(`${replay.name} draws kurpo-trace's frames`, async () => {
@@ -70,7 +69,7 @@ for (const replay of kReplays.filter((r) => wanted(r.name))) {
       assert.equal(hashes[last], 'menu', `the menu is back after tick ${last}`);
       assert.ok(await h.shown(page, 'title'));
     }
-    for (const [t, frame] of h.traceFrames(args, upTo(drawn))) {
+    for (const [t, frame] of h.traceFrames(args, h.upTo(drawn))) {
       if (hashes[t] === h.hashRgb(frame.rgb)) continue;
       // Played again up to the tick that differs, to show where.
       const again = await pageAt(query, replay.players);
@@ -96,16 +95,12 @@ const kGroups = [
 ];
 const kGroupTicks = 120;
 
-// kurpo-trace's frames of ticks 0..last, hashed as the page hashes its canvas.
-const traceHashes = (args, last) =>
-  [...h.traceFrames(args, upTo(last))].map(([, frame]) => h.hashRgb(frame.rgb));
-
 if (wanted('address')) {
   test('the page starts at the group its address asks for, kept to 0..74', async () => {
     const run = { players: 1, seed: '777' };
     for (const c of kGroups) {
-      const want = traceHashes(traceArgs({ ...run, group: c.draws }), kGroupTicks);
-      const wrong = traceHashes(traceArgs({ ...run, group: c.not }), kGroupTicks);
+      const want = h.traceHashes(traceArgs({ ...run, group: c.draws }), kGroupTicks);
+      const wrong = h.traceHashes(traceArgs({ ...run, group: c.not }), kGroupTicks);
       assert.notDeepEqual(wrong, want, `group ${c.not} looks otherwise than group ${c.draws}`);
       const page = await pageAt(`seed=${run.seed}&group=${c.group}`, run.players);
       const hashes = await h.play(page, new Map(), 0, kGroupTicks);
