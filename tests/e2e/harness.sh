@@ -72,7 +72,11 @@ check() {
 start_xvfb() {
   # A script may start a second server: the number the first one wrote must not pass for its own.
   rm -f "$WORK/display"
-  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  # An X server resets when its last client leaves, and drops whoever connects meanwhile: a game
+  # started just after the one before it ended, or after an xprop, then finds no display (about 1
+  # connection in 10 under load). A desktop's server always has its session's clients.
+  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp -noreset 3>"$WORK/display" \
+    2>"$WORK/xvfb.log" &
   XVFB_PID=$!
   if ! wait_for 10 display_written; then
     echo "FAIL - Xvfb did not start:"
