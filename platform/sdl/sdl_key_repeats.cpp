@@ -3,6 +3,8 @@
 
 #include <SDL_syswm.h>
 
+#include <algorithm>
+
 #include "platform/sdl/sdl_x11.h"
 
 namespace kurpo {
@@ -54,26 +56,32 @@ void SdlKeyRepeats::Saw(const SDL_Event& raw) {
 #endif
 }
 
-bool SdlKeyRepeats::Drop() {
+RepeatsFound SdlKeyRepeats::Drop() {
 #if defined(SDL_VIDEO_DRIVER_X11)
   const X11Calls* const x11 = X11();
-  if (window_ == 0 || x11 == nullptr) return false;
+  if (window_ == 0 || x11 == nullptr) return RepeatsFound::Absent;
   Display* display = static_cast<Display*>(display_);
   // What has come in so far joins the queue, without waiting for more.
-  if (x11->eventsQueued(display, QueuedAfterReading) == 0) return false;
+  if (x11->eventsQueued(display, QueuedAfterReading) == 0) return RepeatsFound::Absent;
   bool dropped = false;
   for (;;) {
     Look look{KeyRepeatLook(down_), ::Window(window_)};
     XEvent repeat;
     if (x11->checkIfEvent(display, &repeat, &IsRepeat, reinterpret_cast<XPointer>(&look)) ==
         False) {
-      return dropped && x11->eventsQueued(display, QueuedAlready) == 0;
+      if (!dropped) return RepeatsFound::Absent;
+      return x11->eventsQueued(display, QueuedAlready) == 0 ? RepeatsFound::Only
+                                                            : RepeatsFound::AmongOthers;
     }
     dropped = true;
   }
 #else
-  return false;
+  return RepeatsFound::Absent;
 #endif
+}
+
+bool SdlKeyRepeats::AnyKeyDown() const {
+  return std::any_of(down_.begin(), down_.end(), [](bool down) { return down; });
 }
 
 }  // namespace kurpo

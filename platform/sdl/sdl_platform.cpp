@@ -519,15 +519,29 @@ class SdlPlatform final : public Platform {
   // it. Without a use for ticks only plugged pads are read on the schedule, and a pad plugged in
   // meanwhile is looked for now and then; a silent sound device is put to sleep first.
   void Wait() {
+    RepeatsFound found = RepeatsFound::Absent;
     do {
-      WaitOnce();
+      WaitOnce(!SleepsThroughRepeats());
+      if (displayFd_ < 0) return;
       // A wake for nothing but a held key's repeats needs no look at SDL's events.
-    } while (displayFd_ >= 0 && repeats_.Drop() && !TickDue());
+      found = repeats_.Drop();
+      onlyRepeats_ = found == RepeatsFound::Only;
+    } while (onlyRepeats_ && !TickDue());
+  }
+
+  // A key held in play repeats every 40 ms or so, and each repeat would wake the program for
+  // nothing: the game reads its keys once a tick. So once a wake finds nothing but repeats, the
+  // program sleeps to the tick without looking at the display, and takes all that came then, in
+  // the order it came, before the tick: the game sees the same events before the same tick. Only
+  // the keys that act at once (pause, Esc, fullscreen, mute) wait up to a tick for their answer; a
+  // wake that finds anything else, or no repeat, listens again.
+  bool SleepsThroughRepeats() const {
+    return onlyRepeats_ && ticksWanted_ && repeats_.AnyKeyDown();
   }
 
   bool TickDue() const { return ticking_ && schedule_.Until(clock_.Now()) == 0; }
 
-  void WaitOnce() {
+  void WaitOnce(bool display) {
     int64_t wait = -1;  // no limit
     if (ticking_) {
       const int64_t now = clock_.Now();
@@ -540,7 +554,7 @@ class SdlPlatform final : public Platform {
     const int64_t sound = audio_.Settle();
     if (sound >= 0 && (wait < 0 || sound < wait)) wait = sound;
     if (displayFd_ >= 0) {
-      WaitForDisplay(displayFd_, wait);
+      WaitForDisplay(display || wait < 0 ? displayFd_ : -1, wait);
       return;
     }
     // No display connection to wait on: SDL's own wait, leaving what came in the queue.
@@ -578,9 +592,10 @@ class SdlPlatform final : public Platform {
   SdlKeyRepeats repeats_;
   SdlTickClock clock_;
   TickSchedule schedule_;
-  bool ticking_ = false;     // the game window exists
-  bool ticksWanted_ = true;  // the game has a use for them
-  int displayFd_ = -1;       // the X connection, where there is one
+  bool ticking_ = false;      // the game window exists
+  bool ticksWanted_ = true;   // the game has a use for them
+  bool onlyRepeats_ = false;  // the last wake found nothing but a held key's repeats
+  int displayFd_ = -1;        // the X connection, where there is one
   std::atomic<bool> closeRequested_{false};
   bool shutDown_ = false;
 };

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The pause as a player meets it, in the real game under a real window manager (openbox): another
 # window activated over the game, the game minimised and restored, each pausing it with the sign
-# shown and keeping it paused until Space; Space held down for two seconds, three times; Esc, then
-# Esc again back to the menu, where Esc does nothing.
+# shown and keeping it paused until Space; Space held down for two seconds, three times; Space with
+# a steering key held; Esc, then Esc again back to the menu, where Esc does nothing.
 #
 # Usage: pause.sh KURPO
 set -uo pipefail
@@ -76,6 +76,19 @@ sleep 0.5
 xdotool windowactivate --sync "$GAME" 2>/dev/null || xdotool windowmap --sync "$GAME"
 wait_for 10 focused "$GAME"
 check "minimised while playing and restored: paused, with the sign" paused
+xdotool key space
+check "Space resumes it" in_play
+
+echo "# a fish steered with a key held down: its repeats keep neither Space nor Esc from acting"
+xdotool keydown j
+sleep 1.5
+xdotool key space
+check "with J held, Space pauses" paused
+xdotool key space
+check "and resumes" in_play
+xdotool key Escape
+check "and Esc pauses" paused
+xdotool keyup j
 xdotool key space
 check "Space resumes it" in_play
 
