@@ -30,10 +30,13 @@ int AxisValue(double value) {
 
 }  // namespace
 
+bool WebPads::AnyKnown() const {
+  return std::any_of(readings_.begin(), readings_.end(),
+                     [](const Reading& reading) { return reading.pad >= 0; });
+}
+
 bool WebPads::TimeToLook() {
-  const bool known = std::any_of(readings_.begin(), readings_.end(),
-                                 [](const Reading& reading) { return reading.pad >= 0; });
-  if (known || ticksToLook_ == 0) {
+  if (AnyKnown() || ticksToLook_ == 0) {
     ticksToLook_ = kTicksBetweenLooks - 1;
     return true;
   }

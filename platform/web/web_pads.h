@@ -34,14 +34,17 @@ class WebPads {
     }
   }
 
-  // The browser has shown the page a pad: the next tick reads the pads.
-  void Connected() { ticksToLook_ = 0; }
+  // The next Update reads the pads: the browser has shown the page a pad, or the page, with no
+  // use for its ticks, wakes only for a look now and then.
+  void LookNext() { ticksToLook_ = 0; }
   void ReleaseAll() { seats_.ReleaseAll(); }
   bool Holds(int keyCode) const { return seats_.Holds(keyCode); }
+  bool AnyKnown() const;
+
+  static constexpr int kTicksBetweenLooks = 10;
 
  private:
   static constexpr int kSlots = 8;
-  static constexpr int kTicksBetweenLooks = 10;
 
   struct Reading {
     int32_t pad = -1;   // the pad's own number while one is in the slot

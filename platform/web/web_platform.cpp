@@ -307,10 +307,20 @@ class WebPlatform final : public Platform {
       tickStart_ = emscripten_get_now();
       tickPresenting_ = 0;
     }
+    ReadPads(/*wake=*/false);
+  }
+
+  // The presses the pads give join the queue; outside a tick the program may be waiting for one.
+  void ReadPads(bool wake) {
     const PadScreen screen = PadTarget();
-    pads_.Update(screen, [this, screen](int keyCode) {
+    pads_.Update(screen, [this, screen, wake](int keyCode) {
       const WindowId id = screen == PadScreen::Menu ? WindowId::Title : WindowId::Game;
-      queue_.Push(Event{EventType::KeyDown, id, keyCode, 0, 0});
+      const Event press{EventType::KeyDown, id, keyCode, 0, 0};
+      if (wake) {
+        Post(press);
+      } else {
+        queue_.Push(press);
+      }
     });
   }
 
@@ -333,17 +343,44 @@ class WebPlatform final : public Platform {
 
   static void OnTimer(void* self) { static_cast<WebPlatform*>(self)->Fired(); }
 
+  int64_t TimerNow() const { return int64_t((emscripten_get_now() - timerStart_) * 1000); }
+
+  // While the menu waits or the game is paused, the tick has nothing to do: the game hears none,
+  // and the page wakes only to read the pads, on the schedule while one is known and once a second
+  // while none is.
   void Fired() {
     timer_ = 0;
-    const auto now = int64_t((emscripten_get_now() - timerStart_) * 1000);
+    const int64_t now = TimerNow();
     if (schedule_.Until(now + kTickEarlyMicroseconds) == 0) {
-      if (!timerPending_) {
+      if (!ticksWanted_) {
+        pads_.LookNext();
+        ReadPads(/*wake=*/true);
+      } else if (!timerPending_) {
         timerPending_ = true;
         Post(Event{EventType::Timer, WindowId::Game, 0, 0, 0});
       }
       schedule_.Take(now);
     }
-    timer_ = emscripten_set_timeout(&OnTimer, std::max(1.0, schedule_.Until(now) / 1000.0), this);
+    ArmTimer(now);
+  }
+
+  void ArmTimer(int64_t now, bool everyTick = false) {
+    const int64_t wait = everyTick || ticksWanted_ || pads_.AnyKnown()
+                             ? schedule_.Until(now)
+                             : schedule_.Until(now, web::WebPads::kTicksBetweenLooks);
+    timer_ = emscripten_set_timeout(&OnTimer, std::max(1.0, double(wait) / 1000.0), this);
+  }
+
+  void WantTicks(bool wanted) override {
+    if (wanted == ticksWanted_) return;
+    ticksWanted_ = wanted;
+    // A test page's ticks come from the test alone; elsewhere a tick wanted again falls due on
+    // the schedule, after those skipped meanwhile.
+    if (testing_ || timer_ == 0 || !wanted) return;
+    const int64_t now = TimerNow();
+    schedule_.SkipPast(now);
+    emscripten_clear_timeout(timer_);
+    ArmTimer(now);
   }
 
   static int KeyCodeOf(const EmscriptenKeyboardEvent& key) {
@@ -405,7 +442,13 @@ class WebPlatform final : public Platform {
 
   // Pads, like keys, play only for the page with the focus.
   static EM_BOOL OnPadConnected(int /*type*/, const EmscriptenGamepadEvent* /*pad*/, void* self) {
-    static_cast<WebPlatform*>(self)->pads_.Connected();
+    auto& platform = *static_cast<WebPlatform*>(self);
+    platform.pads_.LookNext();
+    // Without a use for ticks the next look may be a second away; the pad is read at the next.
+    if (platform.timer_ != 0 && !platform.ticksWanted_) {
+      emscripten_clear_timeout(platform.timer_);
+      platform.ArmTimer(platform.TimerNow(), /*everyTick=*/true);
+    }
     return EM_FALSE;
   }
 
@@ -466,7 +509,8 @@ class WebPlatform final : public Platform {
   double timerStart_ = 0;
   TickSchedule schedule_;
   bool timerPending_ = false;
-  double tickStart_ = -1;  // when the tick being run was taken, in a test page
+  bool ticksWanted_ = true;  // the game has a use for them
+  double tickStart_ = -1;    // when the tick being run was taken, in a test page
   double tickPresenting_ = 0;
   double tickMilliseconds_ = 0;
 };
