@@ -599,9 +599,16 @@ test('the page ticks by itself in a game, not in the menu or the pause, and skip
   await ticksAhead(5);
   assert.notEqual(await frameHash(page), moving, 'the game moves');
   await page.keyboard.press('Space');
-  await wait(200);
+  // A busy machine may run a tick or two before the page takes the key; then the ticks stop.
+  const deadline = Date.now() + 5000;
+  let whilePaused = await ticks();
+  for (;;) {
+    await wait(300);
+    const now = await ticks();
+    if (now === whilePaused || Date.now() > deadline) break;
+    whilePaused = now;
+  }
   const paused = await frameHash(page);
-  const whilePaused = await ticks();
   await wait(700);
   assert.equal(await ticks(), whilePaused, 'no ticks while paused');
   assert.equal(await frameHash(page), paused, 'paused');
