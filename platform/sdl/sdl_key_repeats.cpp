@@ -56,27 +56,25 @@ void SdlKeyRepeats::Saw(const SDL_Event& raw) {
 #endif
 }
 
-RepeatsFound SdlKeyRepeats::Drop() {
+bool SdlKeyRepeats::Drop() {
 #if defined(SDL_VIDEO_DRIVER_X11)
   const X11Calls* const x11 = X11();
-  if (window_ == 0 || x11 == nullptr) return RepeatsFound::Absent;
+  if (window_ == 0 || x11 == nullptr) return false;
   Display* display = static_cast<Display*>(display_);
   // What has come in so far joins the queue, without waiting for more.
-  if (x11->eventsQueued(display, QueuedAfterReading) == 0) return RepeatsFound::Absent;
+  if (x11->eventsQueued(display, QueuedAfterReading) == 0) return false;
   bool dropped = false;
   for (;;) {
     Look look{KeyRepeatLook(down_), ::Window(window_)};
     XEvent repeat;
     if (x11->checkIfEvent(display, &repeat, &IsRepeat, reinterpret_cast<XPointer>(&look)) ==
         False) {
-      if (!dropped) return RepeatsFound::Absent;
-      return x11->eventsQueued(display, QueuedAlready) == 0 ? RepeatsFound::Only
-                                                            : RepeatsFound::AmongOthers;
+      return dropped && x11->eventsQueued(display, QueuedAlready) == 0;
     }
     dropped = true;
   }
 #else
-  return RepeatsFound::Absent;
+  return false;
 #endif
 }
 

@@ -36,9 +36,6 @@ class KeyRepeatLook {
   std::array<bool, 256> pressed_{};
 };
 
-// What a look along the X queue found for the watched window.
-enum class RepeatsFound { Absent, AmongOthers, Only };
-
 class SdlKeyRepeats {
  public:
   // Starts watching the key presses for this window; SDL then reports every X event it handles.
@@ -48,10 +45,9 @@ class SdlKeyRepeats {
   void Saw(const SDL_Event& raw);
   // The window lost the keyboard: keys released meanwhile sent nothing here.
   void ReleaseAll() { down_.fill(false); }
-  // Takes every auto-repeat for the watched window out of what the X connection has received,
-  // and says whether there were any, and whether they were all it had: SDL then has nothing to
-  // read.
-  RepeatsFound Drop();
+  // Takes every auto-repeat for the watched window out of what the X connection has received;
+  // true when that was all it had, so that SDL has nothing to read.
+  bool Drop();
   // A key of the keyboard is down, as SDL last saw it.
   bool AnyKeyDown() const;
 

@@ -519,13 +519,11 @@ class SdlPlatform final : public Platform {
   // it. Without a use for ticks only plugged pads are read on the schedule, and a pad plugged in
   // meanwhile is looked for now and then; a silent sound device is put to sleep first.
   void Wait() {
-    RepeatsFound found = RepeatsFound::Absent;
     do {
       WaitOnce(!SleepsThroughRepeats());
       if (displayFd_ < 0) return;
       // A wake for nothing but a held key's repeats needs no look at SDL's events.
-      found = repeats_.Drop();
-      onlyRepeats_ = found == RepeatsFound::Only;
+      onlyRepeats_ = repeats_.Drop();
     } while (onlyRepeats_ && !TickDue());
   }
 

@@ -36,7 +36,7 @@ bool WebPads::AnyKnown() const {
 }
 
 bool WebPads::TimeToLook() {
-  if (AnyKnown() || ticksToLook_ == 0) {
+  if (LookDue()) {
     ticksToLook_ = kTicksBetweenLooks - 1;
     return true;
   }

@@ -39,7 +39,8 @@ class WebPads {
   void LookNext() { ticksToLook_ = 0; }
   void ReleaseAll() { seats_.ReleaseAll(); }
   bool Holds(int keyCode) const { return seats_.Holds(keyCode); }
-  bool AnyKnown() const;
+  // The next Update reads the pads: one is known, or a look is due.
+  bool LookDue() const { return AnyKnown() || ticksToLook_ == 0; }
 
   static constexpr int kTicksBetweenLooks = 10;
 
@@ -54,6 +55,7 @@ class WebPads {
     int y = 0;
   };
 
+  bool AnyKnown() const;
   // Every tick while a pad is known; otherwise the first tick and every tenth after it.
   bool TimeToLook();
   // Takes the browser's present reading of every slot, attaching and detaching pads on the way.

@@ -364,8 +364,8 @@ class WebPlatform final : public Platform {
     ArmTimer(now);
   }
 
-  void ArmTimer(int64_t now, bool everyTick = false) {
-    const int64_t wait = everyTick || ticksWanted_ || pads_.AnyKnown()
+  void ArmTimer(int64_t now) {
+    const int64_t wait = ticksWanted_ || pads_.LookDue()
                              ? schedule_.Until(now)
                              : schedule_.Until(now, web::WebPads::kTicksBetweenLooks);
     timer_ = emscripten_set_timeout(&OnTimer, std::max(1.0, double(wait) / 1000.0), this);
@@ -447,7 +447,7 @@ class WebPlatform final : public Platform {
     // Without a use for ticks the next look may be a second away; the pad is read at the next.
     if (platform.timer_ != 0 && !platform.ticksWanted_) {
       emscripten_clear_timeout(platform.timer_);
-      platform.ArmTimer(platform.TimerNow(), /*everyTick=*/true);
+      platform.ArmTimer(platform.TimerNow());
     }
     return EM_FALSE;
   }

@@ -319,12 +319,14 @@ test('a pad that comes while none is known is read within a second, and at the n
   await closeClean(page);
 });
 
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
 // Waits, up to a deadline wide enough for a busy machine, until the menu shows these colours.
 async function linesBecome(page, want) {
   const deadline = Date.now() + 5000;
   let seen = await lineColours(page);
   while (JSON.stringify(seen) !== JSON.stringify(want) && Date.now() < deadline) {
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    await sleep(50);
     seen = await lineColours(page);
   }
   return seen;
@@ -334,16 +336,15 @@ test('the menu, which takes no ticks, still reads a pad that comes, and then eac
   const page = await h.openPage(site.browser, site.url, { before: fakePads });
   const pads = (method, ...args) =>
     page.evaluate((method, args) => window.testPads[method](...args), method, args);
-  const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
   // Unplugged at first; plugged in later with D-pad down held, it is found by a look now and then.
   await pads('plug', 0, null);
-  await pause(300);
+  await sleep(300);
   await pads('plug', 0, 'Late pad (standard)');
   await pads('press', 0, 13, true);
   assert.deepEqual(await linesBecome(page, ['white', 'red', 'white']), ['white', 'red', 'white']);
   // Known now, it is read on the schedule: the next press moves the line again.
   await pads('press', 0, 13, false);
-  await pause(300);
+  await sleep(300);
   await pads('press', 0, 13, true);
   assert.deepEqual(await linesBecome(page, ['white', 'white', 'red']), ['white', 'white', 'red']);
   assert.equal(await page.evaluate(() => window.kurpo.ticks), 0, 'no ticks in the menu');
@@ -585,10 +586,9 @@ test('the page ticks by itself in a game, not in the menu or the pause, and skip
   const page = await h.openPage(site.browser, site.url);
   await h.installPlayer(page);
   const ticks = () => page.evaluate(() => window.kurpo.ticks);
-  const wait = (ms) => page.evaluate((ms) => new Promise((resolve) => setTimeout(resolve, ms)), ms);
   // The tick has nothing to do in the menu, so the page takes none there.
   const inMenu = await ticks();
-  await wait(700);
+  await sleep(700);
   assert.equal(await ticks(), inMenu, 'no ticks while the menu waits');
   await h.startGame(page, 1);
   const ticksAhead = async (n) => {
@@ -603,13 +603,13 @@ test('the page ticks by itself in a game, not in the menu or the pause, and skip
   const deadline = Date.now() + 5000;
   let whilePaused = await ticks();
   for (;;) {
-    await wait(300);
+    await sleep(300);
     const now = await ticks();
     if (now === whilePaused || Date.now() > deadline) break;
     whilePaused = now;
   }
   const paused = await frameHash(page);
-  await wait(700);
+  await sleep(700);
   assert.equal(await ticks(), whilePaused, 'no ticks while paused');
   assert.equal(await frameHash(page), paused, 'paused');
   await page.keyboard.press('Space');
