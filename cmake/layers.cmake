@@ -70,6 +70,7 @@ kurpo_layer(kurpo_sound OBJECT
 kurpo_layer(kurpo_shell OBJECT
   shell/command_line.cpp
   shell/game_window.cpp
+  shell/input_sample.cpp
   shell/title_menu.cpp)
 target_compile_definitions(kurpo_shell PRIVATE KURPO_VERSION="${PROJECT_VERSION}")
 

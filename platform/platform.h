@@ -46,11 +46,17 @@ namespace vk {
 constexpr int Return = 13;
 constexpr int Escape = 27;
 constexpr int Space = 32;
+constexpr int Left = 37;
 constexpr int Up = 38;
+constexpr int Right = 39;
 constexpr int Down = 40;
+constexpr int A = 65;
+constexpr int D = 68;
 constexpr int G = 71;
 constexpr int J = 74;
 constexpr int N = 78;
+constexpr int S = 83;
+constexpr int W = 87;
 constexpr int Y = 89;
 constexpr int Z = 90;
 constexpr int Numpad2 = 98;
@@ -105,7 +111,8 @@ class Platform {
   // where it would have. Ticks are wanted until the game says otherwise.
   virtual void WantTicks(bool /*wanted*/) {}
 
-  // True while the key with this virtual-key code is held down.
+  // True while the key with this virtual-key code is held down, by the keyboard or a pad. Only the
+  // shell asks, once a tick, to make the tick's input record.
   virtual bool KeyHeld(int keyCode) = 0;
   // Blocks the program's only thread; events that come meanwhile wait.
   virtual void Sleep(int milliseconds) = 0;

@@ -5,6 +5,7 @@
 #include "assets/assets.h"
 #include "draw/pause_sign.h"
 #include "draw/raster/xpm.h"
+#include "shell/input_sample.h"
 #include "shell/title_menu.h"
 #include "sound/cues.h"
 
@@ -140,6 +141,7 @@ void GameWindow::Tim_mainO_Timer() {
 // a caption has run its course, Screen_Draw brings the menu back and a new game may start inside
 // this tick: the contacts then find the freshly reset world and change nothing.
 void GameWindow::Game_Tick() {
+  Input = SampleInput(Player, platform_);
   Script_Step();
   World_Move();
   Screen_Draw();

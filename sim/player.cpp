@@ -1,24 +1,10 @@
-// The fish of one player: its keys, its momentum, its blow, its hurt, its sinking and the new fish
-// that follows, and the look it shows on every tick.
+// The fish of one player: its controls, its momentum, its blow, its hurt, its sinking and the new
+// fish that follows, and the look it shows on every tick.
 #include "sim/world.h"
 
 namespace kurpo {
 
 namespace {
-
-// The five keys of one player, in the order they are polled.
-struct KeySet {
-  int up;
-  int down;
-  int right;
-  int left;
-  int blow;
-};
-
-constexpr KeySet kKeys[2] = {
-    {vk::Y, vk::N, vk::J, vk::G, vk::Z},
-    {vk::Numpad8, vk::Numpad2, vk::Numpad6, vk::Numpad4, vk::Up},
-};
 
 constexpr int16_t kMaxVX = 4;
 constexpr int16_t kMaxVY = 3;
@@ -44,14 +30,14 @@ constexpr int32_t kFacingRightColumn = 96;
 
 void Frm_mainO::Player_Input(int16_t index) {
   PlayerRec& fish = Players[index];
-  const KeySet& keys = kKeys[index == 0 ? 0 : 1];
+  const int16_t seat = index == 0 ? int16_t(0) : int16_t(1);
   fish.Fire = 0;
-  // Opposite keys held together cancel out; the fish keeps its speed while no key is held.
-  if (platform_.KeyHeld(keys.up)) fish.VY = int16_t(fish.VY - 1);
-  if (platform_.KeyHeld(keys.down)) fish.VY = int16_t(fish.VY + 1);
-  if (platform_.KeyHeld(keys.right)) fish.VX = int16_t(fish.VX + 1);
-  if (platform_.KeyHeld(keys.left)) fish.VX = int16_t(fish.VX - 1);
-  if (platform_.KeyHeld(keys.blow)) fish.Fire = 1;
+  // Opposite controls held together cancel out; the fish keeps its speed while none is held.
+  if (Holds(Input, seat, Control::Up)) fish.VY = int16_t(fish.VY - 1);
+  if (Holds(Input, seat, Control::Down)) fish.VY = int16_t(fish.VY + 1);
+  if (Holds(Input, seat, Control::Right)) fish.VX = int16_t(fish.VX + 1);
+  if (Holds(Input, seat, Control::Left)) fish.VX = int16_t(fish.VX - 1);
+  if (Holds(Input, seat, Control::Blow)) fish.Fire = 1;
   if (fish.VX > kMaxVX) {
     fish.VX = kMaxVX;
   } else if (fish.VX < -kMaxVX) {

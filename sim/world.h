@@ -10,6 +10,7 @@
 #include "draw/raster/image.h"
 #include "draw/raster/text.h"
 #include "platform/platform.h"
+#include "sim/input.h"
 #include "sim/table.h"
 
 namespace kurpo {
@@ -188,6 +189,8 @@ class Frm_mainO {
   // The group of the spawn script every new game starts from: 0 in play; tools and test pages
   // start later to reach the late kinds and the boss without playing up to them.
   int32_t StartGroup = 0;
+  // What the players hold during this tick, sampled before its rules run: the only input they read.
+  InputRec Input{};
 
   // The window's own properties that drawing uses.
   Picture Pic_enemy;

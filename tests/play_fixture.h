@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "shell/input_sample.h"
 #include "tests/game_fixture.h"
 
 namespace kurpo::testing {
@@ -18,10 +19,12 @@ class PlayTest : public GameTest {
     game.Running = True;
   }
 
+  // The keys held from now on, and the record the next tick's rules read, as the shell samples it.
   void HoldKeys(const std::vector<int>& keys) {
     platform.ReleaseAllKeys();
     for (int key : keys)
       platform.SetKeyHeld(key, true);
+    game.Input = SampleInput(game.Player, platform);
   }
 
   // An enemy slot set up as its kind's routine would leave it.
