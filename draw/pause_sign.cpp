@@ -43,7 +43,7 @@ void DimPanel(Image& shown) {
 }  // namespace
 
 void DrawPauseSign(Image& shown, TextRenderer& text, const Image& frame, bool leaveAsked,
-                   std::vector<DrawOp>* recorder) {
+                   int16_t players, std::vector<DrawOp>* recorder) {
   Painter sign(shown, text);
   sign.recorder = recorder;
   sign.DrawPicture(frame, 0, 0);
@@ -58,19 +58,25 @@ void DrawPauseSign(Image& shown, TextRenderer& text, const Image& frame, bool le
   const int32_t titleWidth = sign.TextWidth(title, kTitlePoints);
   sign.DrawText(title, (kLeft + kRight - titleWidth) / 2, kTop + 8, kTitlePoints, kYellow);
 
+  // Only the players of this game: alone, player 1 has the arrows too.
+  const bool alone = players == 1;
+  const controls::PlayerKeys& first = controls::kPlayers[0];
+  const controls::PlayerKeys& second = controls::kPlayers[1];
   int32_t y = kTop + 40;
-  sign.DrawText("player 1", kFirstPlayer, y, kKeyPoints, kGrey);
-  sign.DrawText("player 2", kSecondPlayer, y, kKeyPoints, kGrey);
-  y += kLine;
-  const auto playerLine = [&](std::string_view what, std::string_view first,
-                              std::string_view second) {
-    sign.DrawText(what, kKeyColumn, y, kKeyPoints, kGrey);
-    sign.DrawText(first, kFirstPlayer, y, kKeyPoints, kYellow);
-    sign.DrawText(second, kSecondPlayer, y, kKeyPoints, kYellow);
+  const auto playerLine = [&](std::string_view what, std::string_view forFirst,
+                              std::string_view forSecond) {
+    if (!what.empty()) sign.DrawText(what, kKeyColumn, y, kKeyPoints, kGrey);
+    if (!forFirst.empty()) sign.DrawText(forFirst, kFirstPlayer, y, kKeyPoints, kYellow);
+    if (!alone && !forSecond.empty())
+      sign.DrawText(forSecond, kSecondPlayer, y, kKeyPoints, kYellow);
     y += kLine;
   };
-  playerLine("swim", controls::kPlayers[0].swim, controls::kPlayers[1].swim);
-  playerLine("blow", controls::kPlayers[0].blow, controls::kPlayers[1].blow);
+  sign.DrawText("player 1", kFirstPlayer, y, kKeyPoints, kGrey);
+  if (!alone) sign.DrawText("player 2", kSecondPlayer, y, kKeyPoints, kGrey);
+  y += kLine;
+  playerLine("swim", first.swim, second.swim);
+  playerLine("", alone ? controls::kAloneSwimToo : first.swimToo, second.swimToo);
+  playerLine("blow", first.blow, second.blow);
   y += kLine / 2;
 
   const auto keyLine = [&](const controls::KeyUse& use) {

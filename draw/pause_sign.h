@@ -3,6 +3,7 @@
 // every pixel the last tick drew.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "draw/painter.h"
@@ -11,10 +12,10 @@
 
 namespace kurpo {
 
-// `shown` becomes `frame` with the sign over it: PAUSED, both players' keys and the keys of the
-// window, and, once Esc has been pressed, that Esc again leaves the game. `shown` must have the
-// frame's size; `recorder`, when set, receives the sign's boxes and texts.
+// `shown` becomes `frame` with the sign over it: PAUSED, the keys of the game's `players` players
+// and of the window, and, once Esc has been pressed, that Esc again leaves the game. `shown` must
+// have the frame's size; `recorder`, when set, receives the sign's boxes and texts.
 void DrawPauseSign(Image& shown, TextRenderer& text, const Image& frame, bool leaveAsked,
-                   std::vector<DrawOp>* recorder = nullptr);
+                   int16_t players, std::vector<DrawOp>* recorder = nullptr);
 
 }  // namespace kurpo

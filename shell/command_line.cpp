@@ -28,11 +28,19 @@ bool PrintHelp(std::FILE* out) {
   std::fprintf(out, "%.*s\nControls:\n", int(kUsage.size()), kUsage.data());
   std::fprintf(out, "  title menu                Up, Down and Enter, or click a line\n");
   const auto row = [out](std::string_view what, std::string_view first, std::string_view second) {
-    std::fprintf(out, "  %-24.*s  %-16.*s  %.*s\n", int(what.size()), what.data(),
-                 int(first.size()), first.data(), int(second.size()), second.data());
+    if (second.empty()) {
+      std::fprintf(out, "  %-24.*s  %.*s\n", int(what.size()), what.data(), int(first.size()),
+                   first.data());
+    } else {
+      std::fprintf(out, "  %-24.*s  %-16.*s  %.*s\n", int(what.size()), what.data(),
+                   int(first.size()), first.data(), int(second.size()), second.data());
+    }
   };
   row("", "player 1", "player 2");
   row("swim: up left down right", controls::kPlayers[0].swim, controls::kPlayers[1].swim);
+  row("", controls::kPlayers[0].swimToo, controls::kPlayers[1].swimToo);
+  std::fprintf(out, "  %-24s  in a 1-player game also %.*s\n", "",
+               int(controls::kAloneSwimToo.size()), controls::kAloneSwimToo.data());
   row("blow a bubble", controls::kPlayers[0].blow, controls::kPlayers[1].blow);
   const auto line = [out](const controls::KeyUse& use) {
     std::fprintf(out, "  %-24.*s  %.*s\n", int(use.keys.size()), use.keys.data(),

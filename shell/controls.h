@@ -9,10 +9,14 @@ namespace kurpo::controls {
 // Each player's keys, named by what a US keyboard prints on them; the play keys are read by their
 // place on the keyboard, so they keep this shape on every layout.
 struct PlayerKeys {
-  std::string_view swim;  // up, left, down, right
+  std::string_view swim;     // up, left, down, right
+  std::string_view swimToo;  // the same four by other keys; empty where there are none
   std::string_view blow;
 };
-inline constexpr PlayerKeys kPlayers[2] = {{"Y G N J", "Z"}, {"keypad 8 4 2 6", "Up arrow"}};
+inline constexpr PlayerKeys kPlayers[2] = {{"Y G N J", "W A S D", "Z"},
+                                           {"keypad 8 4 2 6", "", "Up arrow"}};
+// In a 1-player game no one blows with the Up arrow, so the arrows steer player 1 as well.
+inline constexpr std::string_view kAloneSwimToo = "W A S D or arrows";
 
 // A key of the game window and what it does there, told at length and, for the pause sign,
 // briefly.

@@ -108,7 +108,7 @@ void GameWindow::Game_Resume() {
 
 // No tick draws while the game is paused, so the frame under the sign stays as it is.
 void GameWindow::Sign_Show() {
-  DrawPauseSign(signShown_, text, platform_.WindowImage(WindowId::Game), leaveAsked_);
+  DrawPauseSign(signShown_, text, platform_.WindowImage(WindowId::Game), leaveAsked_, Player);
   platform_.ShowInstead(WindowId::Game, &signShown_);
   signUp_ = true;
   platform_.Repaint(WindowId::Game);

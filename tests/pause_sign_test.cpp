@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/controls.h"
@@ -35,9 +36,10 @@ class PauseSignTest : public GameTest {
     DeliverAll();
   }
 
-  std::vector<DrawOp> DrawSign(bool leaveAsked, Image& shown) {
+  std::vector<DrawOp> DrawSign(bool leaveAsked, Image& shown, int16_t players = 2) {
     std::vector<DrawOp> ops;
-    DrawPauseSign(shown, game.text, platform.WindowImage(WindowId::Game), leaveAsked, &ops);
+    DrawPauseSign(shown, game.text, platform.WindowImage(WindowId::Game), leaveAsked, players,
+                  &ops);
     return ops;
   }
 
@@ -54,8 +56,11 @@ TEST_F(PauseSignTest, TellsPausedAndEveryKeyAndAfterOneEscThatEscAgainLeaves) {
     EXPECT_TRUE(Has(texts, "PAUSED"));
     for (const controls::PlayerKeys& keys : controls::kPlayers) {
       EXPECT_TRUE(Has(texts, keys.swim)) << keys.swim;
+      EXPECT_TRUE(keys.swimToo.empty() || Has(texts, keys.swimToo)) << keys.swimToo;
       EXPECT_TRUE(Has(texts, keys.blow)) << keys.blow;
     }
+    // Two players: the Up arrow blows for player 2, so the arrows do not steer player 1.
+    EXPECT_FALSE(Has(texts, controls::kAloneSwimToo));
     EXPECT_TRUE(Has(texts, controls::kPause.keys));
     EXPECT_TRUE(Has(texts, controls::kLeave.keys));
     for (const controls::KeyUse& use : controls::kWindowKeys)
@@ -64,12 +69,26 @@ TEST_F(PauseSignTest, TellsPausedAndEveryKeyAndAfterOneEscThatEscAgainLeaves) {
   }
 }
 
+// Alone, player 1 is told of the arrows, and nothing of a player 2 who is not there.
+TEST_F(PauseSignTest, AloneTellsOnlyPlayerOneAndTheArrows) {
+  Image shown(400, 300);
+  const std::vector<std::string> texts = Texts(DrawSign(false, shown, 1));
+  EXPECT_TRUE(Has(texts, controls::kPlayers[0].swim));
+  EXPECT_TRUE(Has(texts, controls::kAloneSwimToo));
+  EXPECT_TRUE(Has(texts, controls::kPlayers[0].blow));
+  EXPECT_FALSE(Has(texts, "player 2"));
+  EXPECT_FALSE(Has(texts, controls::kPlayers[1].swim));
+  EXPECT_FALSE(Has(texts, controls::kPlayers[1].blow));
+}
+
 // Readable at 1 x: every line in the small font or larger, wholly inside the window, and no two
 // lines of text on top of each other.
 TEST_F(PauseSignTest, EveryLineFitsTheWindowAndNoneCoversAnother) {
-  for (bool leaveAsked : {false, true}) {
+  for (const auto& [leaveAsked, players] :
+       {std::pair{false, 2}, {true, 2}, {false, 1}, {true, 1}}) {
+    SCOPED_TRACE(::testing::Message() << players << " players, leave asked " << leaveAsked);
     Image shown(400, 300);
-    const std::vector<DrawOp> ops = DrawSign(leaveAsked, shown);
+    const std::vector<DrawOp> ops = DrawSign(leaveAsked, shown, int16_t(players));
     struct Box {
       int x1, y1, x2, y2;
       std::string text;

@@ -17,6 +17,7 @@ struct InputCase {
   std::vector<int> keys;
   int16_t vx0, vy0;
   int16_t vx, vy, fire;
+  int16_t players = 2;
 };
 
 void PrintTo(const InputCase& c, std::ostream* out) {
@@ -27,7 +28,7 @@ class PlayerInputTest : public PlayTest, public ::testing::WithParamInterface<In
 
 TEST_P(PlayerInputTest, KeysChangeTheVelocityOnceAPollWithinItsLimits) {
   const InputCase& c = GetParam();
-  NewGame(2);
+  NewGame(c.players);
   PlayerRec& fish = game.Players[c.player];
   PlayerRec& other = game.Players[1 - c.player];
   fish.VX = c.vx0;
@@ -64,7 +65,20 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"Keypad6Right", 1, {vk::Numpad6}, 0, 0, 1, 0, 0},
         InputCase{"Keypad4Left", 1, {vk::Numpad4}, 0, 0, -1, 0, 0},
         InputCase{"UpArrowBlowsNotSteers", 1, {vk::Up}, 0, 0, 0, 0, 1},
-        InputCase{"FirstSetIsNotPlayerOnes", 1, {vk::Y, vk::J, vk::Z}, 0, 0, 0, 0, 0}),
+        InputCase{"FirstSetIsNotPlayerOnes", 1, {vk::Y, vk::J, vk::Z}, 0, 0, 0, 0, 0},
+        InputCase{"UpW", 0, {vk::W}, 0, 0, 0, -1, 0}, InputCase{"DownS", 0, {vk::S}, 0, 0, 0, 1, 0},
+        InputCase{"RightD", 0, {vk::D}, 0, 0, 1, 0, 0},
+        InputCase{"LeftA", 0, {vk::A}, 0, 0, -1, 0, 0},
+        InputCase{"BothSetsHoldOneSpeedStep", 0, {vk::Y, vk::W, vk::J, vk::D}, 0, 0, 1, -1, 0},
+        InputCase{"WasdIsNotPlayerOnes", 1, {vk::W, vk::A, vk::S, vk::D}, 0, 0, 0, 0, 0},
+        InputCase{
+            "ArrowsDoNotSteerBesidePlayerTwo", 0, {vk::Left, vk::Down, vk::Right}, 1, 1, 1, 1, 0},
+        InputCase{"AloneUpArrow", 0, {vk::Up}, 0, 0, 0, -1, 0, 1},
+        InputCase{"AloneDownArrow", 0, {vk::Down}, 0, 0, 0, 1, 0, 1},
+        InputCase{"AloneLeftArrow", 0, {vk::Left}, 0, 0, -1, 0, 0, 1},
+        InputCase{"AloneRightArrow", 0, {vk::Right}, 0, 0, 1, 0, 0, 1},
+        InputCase{"AloneKeysStillSteer", 0, {vk::Y, vk::G}, 0, 0, -1, -1, 0, 1},
+        InputCase{"AloneKeypadIsNothing", 0, {vk::Numpad8, vk::Numpad6}, 0, 0, 0, 0, 0, 1}),
     [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
 
 // --- Bounds, drift, facing and frames ------------------------------------------------------------
