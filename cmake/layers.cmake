@@ -45,6 +45,7 @@ kurpo_layer(kurpo_sim OBJECT
   sim/swimmers.cpp
   sim/table.cpp
   sim/world.cpp
+  sim/world_hash.cpp
   sim/world_move.cpp)
 target_link_libraries(kurpo_sim PUBLIC kurpo_raster)
 
@@ -71,6 +72,7 @@ kurpo_layer(kurpo_shell OBJECT
   shell/command_line.cpp
   shell/game_window.cpp
   shell/input_sample.cpp
+  shell/recording.cpp
   shell/title_menu.cpp)
 target_compile_definitions(kurpo_shell PRIVATE KURPO_VERSION="${PROJECT_VERSION}")
 

@@ -119,8 +119,10 @@ class Platform {
   // Ends the program at once with this exit status.
   [[noreturn]] virtual void EndProgram(int status) = 0;
 
-  // The game's one generator of chance: uniform numbers r in [0, 1).
-  virtual void SeedRandomFromClock() = 0;
+  // The game's one generator of chance: uniform numbers r in [0, 1). Seeding from the clock gives
+  // the seed it chose, so that a recording can play the same game again with SeedRandom.
+  virtual uint64_t SeedRandomFromClock() = 0;
+  virtual void SeedRandom(uint64_t seed) = 0;
   virtual double Random() = 0;
 
   // Sound. The effects are handed over once, before the first tick (at most 32 of them); playing

@@ -14,14 +14,17 @@ namespace kurpo {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: kurpo [--help | --version]\n"
+    "Usage: kurpo [--help | --version | --record FILE | --replay FILE]\n"
     "\n"
     "Kurpo, a small arcade game for one or two players: steer a fish through a drifting sea,\n"
     "trap the enemies in bubbles and kick them away. With no argument the game opens its title\n"
     "menu; it takes no option that changes play, and keeps no files, settings or scores.\n"
     "\n"
-    "  --help     print this help, with the controls, and exit\n"
-    "  --version  print the version and exit\n";
+    "  --help          print this help, with the controls, and exit\n"
+    "  --version       print the version and exit\n"
+    "  --record FILE   play as usual, and write every game of this run to FILE as it is played\n"
+    "  --replay FILE   show the games recorded in FILE again, and say whether each ends as it\n"
+    "                  did (Space pauses, Esc twice leaves)\n";
 
 // True when everything went out; a full disk or a closed pipe is worth exit status 1.
 bool PrintHelp(std::FILE* out) {
@@ -63,7 +66,7 @@ bool PrintHelp(std::FILE* out) {
 }  // namespace
 
 std::optional<int> HandleCommandLine(std::span<const char* const> args, std::FILE* out,
-                                     std::FILE* err) {
+                                     std::FILE* err, RunOptions* run) {
   if (args.size() <= 1) return std::nullopt;
   const std::string_view first = args[1] != nullptr ? args[1] : "";
   if (args.size() == 2 && first == "--help") return PrintHelp(out) ? 0 : 1;
@@ -71,9 +74,36 @@ std::optional<int> HandleCommandLine(std::span<const char* const> args, std::FIL
     std::fprintf(out, "kurpo %s\n", KURPO_VERSION);
     return std::fflush(out) == 0 && std::ferror(out) == 0 ? 0 : 1;
   }
+  // The options of a run: the player's file to record into, or one to replay.
+  RunOptions taken;
+  size_t word = 1;
+  for (; word < args.size(); ++word) {
+    const std::string_view option = args[word] != nullptr ? args[word] : "";
+    std::string* file = option == "--record"   ? &taken.record
+                        : option == "--replay" ? &taken.replay
+                                               : nullptr;
+    if (file == nullptr) break;
+    const char* value = word + 1 < args.size() ? args[word + 1] : nullptr;
+    if (value == nullptr || *value == '\0' || !file->empty()) {
+      std::fprintf(err, "kurpo: %.*s takes one file, once; see kurpo --help\n", int(option.size()),
+                   option.data());
+      return kExitUsage;
+    }
+    *file = value;
+    ++word;
+  }
+  if (word == args.size()) {
+    if (!taken.record.empty() && !taken.replay.empty()) {
+      std::fprintf(err, "kurpo: a replay is not recorded again: --record or --replay, not both\n");
+      return kExitUsage;
+    }
+    if (run != nullptr) *run = taken;
+    return std::nullopt;
+  }
   // One line, naming the first word the game does not take.
-  const bool firstTaken = first == "--help" || first == "--version";
-  const std::string_view refused = firstTaken && args[2] != nullptr ? args[2] : first;
+  const bool firstTaken = word == 1 && (first == "--help" || first == "--version");
+  const std::string_view refused =
+      firstTaken && args[2] != nullptr ? args[2] : (args[word] != nullptr ? args[word] : "");
   std::fprintf(err, "kurpo: \"%.*s\" is not an option of the game; see kurpo --help\n",
                int(refused.size()), refused.data());
   return kExitUsage;

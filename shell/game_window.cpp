@@ -7,6 +7,7 @@
 #include "draw/raster/xpm.h"
 #include "shell/input_sample.h"
 #include "shell/title_menu.h"
+#include "sim/world_hash.h"
 #include "sound/cues.h"
 
 namespace kurpo {
@@ -45,6 +46,11 @@ void GameWindow::Run() {
 void GameWindow::Form_Load() {
   Running = False;
   platform_.WantTicks(false);
+  Recording_End();
+  if (replay_ != nullptr) {
+    Replay_Next();
+    return;
+  }
   P_Exe = False;
   Sign_Hide();
   if (!title_) title_ = std::make_unique<Frm_Title>(*this, platform_, titlePicture_);
@@ -58,6 +64,7 @@ void GameWindow::Form_Load() {
   // still ends the program, and before a game starts.
   if (Player == 3 || platform_.CloseRequested()) platform_.EndProgram(0);
   Game_Init();
+  if (recorder_ != nullptr) recorder_->BeginGame(Player, Seed);
   Running = True;
   platform_.WantTicks(true);
   // The menu shows the game window before it hands over, so the game window may have had Esc or
@@ -125,12 +132,19 @@ bool GameWindow::Sign_Hide() {
 // The game ends as it does after its last caption: the title menu comes back inside this event,
 // and a new game may start before it returns.
 void GameWindow::Game_Leave() {
+  // Leaving a replay leaves the program: there is no menu to go back to.
+  if (replay_ != nullptr) platform_.EndProgram(0);
   Form_Load();
 }
 
 // The sounds of a tick come from what it changed in the world.
 void GameWindow::Tim_mainO_Timer() {
   if (Running != True) return;
+  // A recorded game that its player left, or closed the window on, ends where its records end.
+  if (replay_ != nullptr && records_ != nullptr && nextRecord_ >= records_->size()) {
+    Form_Load();
+    return;
+  }
   const sound::WorldBefore before = sound::Snapshot(*this);
   Game_Tick();
   const SoundSet sounds = sound::TickSounds(before, *this);
@@ -141,7 +155,13 @@ void GameWindow::Tim_mainO_Timer() {
 // a caption has run its course, Screen_Draw brings the menu back and a new game may start inside
 // this tick: the contacts then find the freshly reset world and change nothing.
 void GameWindow::Game_Tick() {
-  Input = SampleInput(Player, platform_);
+  if (records_ == nullptr) {
+    Input = SampleInput(Player, platform_);
+  } else {
+    Input = nextRecord_ < records_->size() ? (*records_)[nextRecord_] : InputRec{};
+    ++nextRecord_;
+  }
+  if (recorder_ != nullptr) recorder_->Tick(Input);
   Script_Step();
   World_Move();
   Screen_Draw();
@@ -178,7 +198,9 @@ void GameWindow::Dispatch(const Event& event) {
       if (event.window == WindowId::Game) Form_Away();
       break;
     case EventType::Close:
-      // Closing either window ends the game: there is nothing to save and nothing to wait for.
+      // Closing either window ends the game: there is nothing to save and nothing to wait for
+      // but the end of the game's recording.
+      Recording_End();
       platform_.EndProgram(0);
   }
   // What a handler drew reaches the screen once the handler has returned.
@@ -189,6 +211,38 @@ void GameWindow::Dispatch(const Event& event) {
     menu->Paint();
     platform_.Repaint(WindowId::Title);
   }
+}
+
+void GameWindow::PlayRecords(const std::vector<InputRec>* records) {
+  records_ = records;
+  nextRecord_ = 0;
+}
+
+void GameWindow::Recording_End() {
+  if (recorder_ != nullptr) recorder_->EndGame(WorldHash(*this));
+}
+
+void GameWindow::Replay_Next() {
+  const int games = int(replay_->games.size());
+  if (replayGame_ >= 0) {
+    const RecordedGame& played = replay_->games[size_t(replayGame_)];
+    const bool agrees = nextRecord_ == played.ticks.size() && WorldHash(*this) == played.endHash;
+    replayAgreed_ = replayAgreed_ && agrees;
+    if (watcher_ != nullptr) watcher_->GameReplayed(replayGame_, games, nextRecord_, agrees);
+  }
+  ++replayGame_;
+  if (replayGame_ >= games) platform_.EndProgram(replayAgreed_ ? 0 : 1);
+  const RecordedGame& next = replay_->games[size_t(replayGame_)];
+  Player = next.players;
+  ReplaySeed = next.seed;
+  PlayRecords(&next.ticks);
+  Game_Init();
+  Running = True;
+  platform_.WantTicks(true);
+  Sign_Hide();
+  platform_.ShowWindow(WindowId::Game);
+  platform_.Repaint(WindowId::Game);
+  if (watcher_ != nullptr) watcher_->GameStarted(replayGame_);
 }
 
 }  // namespace kurpo

@@ -2,16 +2,29 @@
 // loop that every handler runs inside, and the title menu that its load event shows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "draw/raster/image.h"
 #include "platform/platform.h"
+#include "shell/recording.h"
 #include "sim/world.h"
 
 namespace kurpo {
 
 class Frm_Title;
+
+// What a replay tells as it goes: each recorded game as it ends, with whether its world agrees
+// with the recording, and each that starts.
+class ReplayWatcher {
+ public:
+  virtual ~ReplayWatcher() = default;
+  // `game` counts from 0; `ticks` is how many of its records were played.
+  virtual void GameReplayed(int game, int games, size_t ticks, bool agrees) = 0;
+  virtual void GameStarted(int /*game*/) {}
+};
 
 class GameWindow final : public Frm_mainO {
  public:
@@ -39,6 +52,21 @@ class GameWindow final : public Frm_mainO {
   // Lets the window system deliver events: waits for one, then handles every pending one.
   void DoEvents();
 
+  // Set before Run. A run that records writes each game's players, seed and input records to the
+  // writer as they are played.
+  void RecordTo(RecordingWriter* writer) { recorder_ = writer; }
+  // A run that replays plays the recording's games in turn, with no menu, at the game's own
+  // speed, and tells the watcher of each whether its world agrees with the recording; after the
+  // last the program ends, with status 0 when every game agreed. The games follow one another in
+  // one world, as they were played: a new game resets only what a new game resets.
+  void ReplayFrom(const Recording* recording, ReplayWatcher* watcher) {
+    replay_ = recording;
+    watcher_ = watcher;
+  }
+  // From now on each tick reads the next of these records rather than the keys.
+  void PlayRecords(const std::vector<InputRec>* records);
+  size_t RecordsPlayed() const { return nextRecord_; }
+
   Frm_Title* title() { return title_.get(); }
   // True in a pause that one more Esc ends by leaving the game.
   bool LeaveAsked() const { return leaveAsked_; }
@@ -52,6 +80,10 @@ class GameWindow final : public Frm_mainO {
   void Sign_Show();
   // The game window shows its own image again and no Esc is asked; true if the sign was up.
   bool Sign_Hide();
+  // The game in play has ended: its recording gets its end.
+  void Recording_End();
+  // The replayed game that has just ended is checked, and the next one starts.
+  void Replay_Next();
 
   std::unique_ptr<Frm_Title> title_;
   Image titlePicture_;
@@ -59,6 +91,14 @@ class GameWindow final : public Frm_mainO {
   // What the game window shows while paused: the last frame with the sign over it.
   Image signShown_;
   bool signUp_ = false;
+
+  RecordingWriter* recorder_ = nullptr;
+  const Recording* replay_ = nullptr;
+  ReplayWatcher* watcher_ = nullptr;
+  int replayGame_ = -1;
+  bool replayAgreed_ = true;
+  const std::vector<InputRec>* records_ = nullptr;
+  size_t nextRecord_ = 0;
 };
 
 }  // namespace kurpo

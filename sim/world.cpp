@@ -60,7 +60,12 @@ void Frm_mainO::Game_Init() {
     Players[p].Frame = 0;
   }
 
-  platform_.SeedRandomFromClock();
+  if (ReplaySeed) {
+    Seed = *ReplaySeed;
+    platform_.SeedRandom(Seed);
+  } else {
+    Seed = platform_.SeedRandomFromClock();
+  }
 
   SpawnEvery = 80;
   SpawnCount = 0;

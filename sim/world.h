@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "draw/painter.h"
@@ -191,6 +192,10 @@ class Frm_mainO {
   int32_t StartGroup = 0;
   // What the players hold during this tick, sampled before its rules run: the only input they read.
   InputRec Input{};
+  // The seed of the game in play. A replay sets ReplaySeed before the new game, which then plays
+  // that seed again rather than one from the clock.
+  uint64_t Seed = 0;
+  std::optional<uint64_t> ReplaySeed;
 
   // The window's own properties that drawing uses.
   Picture Pic_enemy;

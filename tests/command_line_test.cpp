@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,9 +52,13 @@ TEST(CommandLineTest, HelpGivesTheUsageAndEveryControl) {
   const Printed printed = Handle({"--help"});
   EXPECT_EQ(printed.status, 0);
   EXPECT_EQ(printed.err, "");
-  EXPECT_EQ(printed.out.rfind("Usage: kurpo [--help | --version]\n", 0), 0u) << printed.out;
-  for (const char* key : {"Y G N J", "Z", "keypad 8 4 2 6", "Up arrow", "Space", "Esc", "F11", "M",
-                          "Ctrl+= Ctrl+-", "Up, Down and Enter", "Start"}) {
+  EXPECT_EQ(
+      printed.out.rfind("Usage: kurpo [--help | --version | --record FILE | --replay FILE]\n", 0),
+      0u)
+      << printed.out;
+  for (const char* key : {"Y G N J", "W A S D", "W A S D or arrows", "Z", "keypad 8 4 2 6",
+                          "Up arrow", "Space", "Esc", "F11", "M", "Ctrl+= Ctrl+-",
+                          "Up, Down and Enter", "Start", "--record FILE", "--replay FILE"}) {
     EXPECT_NE(printed.out.find(key), std::string::npos) << key << " is missing from\n"
                                                         << printed.out;
   }
@@ -94,6 +100,46 @@ TEST(CommandLineTest, EverythingElseIsRefusedWithOneLine) {
     EXPECT_EQ(printed.out, "") << c.named;
     EXPECT_EQ(printed.err,
               "kurpo: \"" + c.named + "\" is not an option of the game; see kurpo --help\n");
+  }
+}
+
+// The player's own file to record into or to replay, each once and not both; the names are kept
+// as given, and nothing is opened yet.
+TEST(CommandLineTest, RecordAndReplayTakeOneFileEach) {
+  struct Case {
+    std::vector<const char*> args;
+    std::optional<int> status;
+    RunOptions run;
+  };
+  const Case cases[] = {
+      {{"--record", "games.txt"}, std::nullopt, {"games.txt", ""}},
+      {{"--replay", "-odd name"}, std::nullopt, {"", "-odd name"}},
+      {{"--record"}, kExitUsage, {}},
+      {{"--replay", ""}, kExitUsage, {}},
+      {{"--record", "a", "--record", "b"}, kExitUsage, {}},
+      {{"--record", "a", "--replay", "b"}, kExitUsage, {}},
+      {{"--record", "a", "--fullscreen"}, kExitUsage, {}},
+      {{"--record", "a", "--help"}, kExitUsage, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> args = c.args;
+    args.insert(args.begin(), "kurpo");
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    RunOptions run{"untouched", "untouched"};
+    const std::optional<int> status = HandleCommandLine(args, out, err, &run);
+    const std::string said = ReadBack(err);
+    EXPECT_EQ(ReadBack(out), "");
+    EXPECT_EQ(status, c.status) << c.args.size() << " words: " << said;
+    if (!c.status) {
+      EXPECT_EQ(run.record, c.run.record);
+      EXPECT_EQ(run.replay, c.run.replay);
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+      EXPECT_EQ(said.rfind("kurpo: ", 0), 0u) << said;
+      EXPECT_EQ(run.record, "untouched") << "a refused line sets nothing";
+    }
   }
 }
 

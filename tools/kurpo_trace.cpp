@@ -5,12 +5,15 @@
 //
 //   kurpo-trace --players N [--seed S] [--ticks T] [--start-group G] [--keys FILE] [--draw]
 //               [--frame TICK:PATH.bmp]...
+//   kurpo-trace --replay FILE [--draw]
 //   kurpo-trace --sheets DIR
 //   kurpo-trace --help
 //
 // The option names, the JSON shapes, the key names and their order are read by other tools: keep
 // them as they are.
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "tools/trace_core.h"
 
@@ -19,11 +22,20 @@ int main(int argc, char** argv) {
   using namespace kurpo::trace;
   Options options;
   KeyScript keys;
+  std::optional<Recording> recording;
   try {
     options = ParseOptions(argc, argv);
     if (options.help) return WriteOut(stdout, UsageText()) && CloseOut(stdout) ? 0 : kExitFailure;
     if (!options.sheetsDir.empty()) return WriteSheets(options.sheetsDir);
     if (!options.keysPath.empty()) keys = ReadKeys(options.keysPath);
+    if (!options.replayPath.empty()) {
+      std::string why;
+      recording = ReadRecording(options.replayPath, why);
+      if (!recording) {
+        throw UsageError{"cannot replay " + Quoted(options.replayPath, kQuotedPathBytes) + ": " +
+                         why};
+      }
+    }
   } catch (const UsageError& error) {
     std::fprintf(stderr, "kurpo-trace: %s%.*s\n", error.message.c_str(), int(kSeeHelp.size()),
                  kSeeHelp.data());
@@ -32,7 +44,8 @@ int main(int argc, char** argv) {
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   try {
-    const int status = Trace(options, keys, stdout);
+    const int status =
+        recording ? Replay(options, *recording, stdout) : Trace(options, keys, stdout);
     return status == 0 && !CloseOut(stdout) ? kExitFailure : status;
   } catch (const ProgramEnded& ended) {
     std::fflush(stdout);

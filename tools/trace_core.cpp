@@ -14,6 +14,8 @@
 #include "assets/assets.h"
 #include "draw/raster/xpm.h"
 #include "shell/game_window.h"
+#include "sim/world_fields.h"
+#include "sim/world_hash.h"
 #include "tools/bmp_writer.h"
 
 namespace kurpo::trace {
@@ -60,7 +62,7 @@ Options ParseOptions(int argc, const char* const* argv) {
     const bool repeatable = option == "--frame";
     const bool takesValue = option == "--players" || option == "--seed" || option == "--ticks" ||
                             option == "--start-group" || option == "--keys" ||
-                            option == "--frame" || option == "--sheets";
+                            option == "--frame" || option == "--sheets" || option == "--replay";
     if (!takesValue && option != "--draw") throw UsageError{"unknown option " + Quoted(option)};
     if (!repeatable && seen[option])
       throw UsageError{std::string(option) + " is given more than once"};
@@ -83,6 +85,9 @@ Options ParseOptions(int argc, const char* const* argv) {
     } else if (option == "--keys") {
       if (value.empty()) throw UsageError{"--keys needs a file name"};
       options.keysPath = value;
+    } else if (option == "--replay") {
+      if (value.empty()) throw UsageError{"--replay needs a file name"};
+      options.replayPath = value;
     } else if (option == "--sheets") {
       if (value.empty()) throw UsageError{"--sheets needs a directory"};
       options.sheetsDir = value;
@@ -95,6 +100,14 @@ Options ParseOptions(int argc, const char* const* argv) {
     }
   }
   if (!options.sheetsDir.empty()) return options;
+  if (!options.replayPath.empty()) {
+    // A recording holds the whole game: its players, its seed, its input and its length.
+    for (const char* own :
+         {"--players", "--seed", "--ticks", "--start-group", "--keys", "--frame"}) {
+      if (seen[own]) throw UsageError{std::string(own) + " does not go with --replay"};
+    }
+    return options;
+  }
   if (!havePlayers) throw UsageError{"--players 1 or --players 2 is required"};
   for (const Frame& frame : options.frames) {
     if (frame.tick > options.ticks) {
@@ -108,6 +121,7 @@ Options ParseOptions(int argc, const char* const* argv) {
 std::string_view UsageText() {
   return R"(Usage: kurpo-trace --players N [--seed S] [--ticks T] [--start-group G] [--keys FILE]
                    [--draw] [--frame TICK:PATH.bmp]...
+       kurpo-trace --replay FILE [--draw]
        kurpo-trace --sheets DIR
        kurpo-trace --help
 
@@ -123,6 +137,9 @@ Options:
   --keys FILE        the keys held during each tick, as below; without it no key is ever held
   --draw             adds each tick's drawing calls to its line
   --frame TICK:PATH  writes the picture after that tick (0 to T) as a 24-bit BMP; may be repeated
+  --replay FILE      plays the games that kurpo --record FILE wrote, with their players, seeds
+                     and input, each from its tick 0, and says on stderr whether each ends with
+                     the world it was recorded with
   --sheets DIR       writes the decoded art (enemy.bmp, kurpo.bmp, title.bmp) into DIR and runs
                      no game
   --help             prints this and runs nothing
@@ -154,9 +171,9 @@ Output: one line per tick, from tick 0 (the new game before its first tick), eac
   "menu"   true on the last line when the end-of-game captions are over and the title menu would
            come back; the run stops there
 
-Exit status: 0 when the run is done; 1 when the output or a picture cannot be written, or when the
-game goes back to the title menu before a --frame's tick; 2 when the command line or the keys file
-is refused. Every failure says why in one line on stderr.
+Exit status: 0 when the run is done; 1 when the output or a picture cannot be written, when the
+game goes back to the title menu before a --frame's tick, or when a replayed game's world differs
+from its recording; 2 when the command line, the keys file or the recording is refused. Every failure says why in one line on stderr.
 )";
 }
 
@@ -258,86 +275,7 @@ KeyScript ReadKeys(const std::string& path) {
 void PrintWorld(Line& out, const Frm_mainO& game) {
   out.Key("world");
   out.Raw("{");
-  out.Field("Player", game.Player, true);
-  out.Field("FoamCount", game.FoamCount);
-  out.Field("ScrollX", game.ScrollX);
-  out.Field("PlayersOut", game.PlayersOut);
-  out.Field("EndCount", game.EndCount);
-  out.Field("BossDown", game.BossDown);
-  out.Field("SpawnCount", game.SpawnCount);
-  out.Field("ScriptPos", game.ScriptPos);
-  out.Field("SpawnEvery", game.SpawnEvery);
-  out.Records("Players", game.Players, [&out](const PlayerRec& r) {
-    out.Field("State", r.State, true);
-    out.Field("Lives", r.Lives);
-    out.Field("Shield", r.Shield);
-    out.Field("X", r.X);
-    out.Field("Y", r.Y);
-    out.Field("VX", r.VX);
-    out.Field("VY", r.VY);
-    out.Field("Fire", r.Fire);
-    out.Field("SrcX", r.SrcX);
-    out.Field("SrcY", r.SrcY);
-    out.Field("MaskX", r.MaskX);
-    out.Field("MaskY", r.MaskY);
-    out.Field("W", r.W);
-    out.Field("H", r.H);
-    out.Field("Frame", r.Frame);
-    out.Field("Spread", r.Spread);
-    out.Field("Hold", r.Hold);
-    out.Field("Reach", r.Reach);
-    out.Field("Timer", r.Timer);
-  });
-  out.Records("Shots", game.Shots, [&out](const ShotRec& r) {
-    out.Field("Active", r.Active, true);
-    out.Field("Hold", r.Hold);
-    out.Field("Speed", r.Speed);
-    out.Field("Dir", r.Dir);
-    out.Field("X", r.X);
-    out.Field("Y", r.Y);
-  });
-  out.Records("Enemies", game.Enemies, [&out](const EnemyRec& r) {
-    out.Field("Kind", r.Kind, true);
-    out.Field("State", r.State);
-    out.Field("HP", r.HP);
-    out.Field("X", r.X);
-    out.Field("Y", r.Y);
-    out.Field("SrcX", r.SrcX);
-    out.Field("SrcY", r.SrcY);
-    out.Field("MaskX", r.MaskX);
-    out.Field("MaskY", r.MaskY);
-    out.Field("W", r.W);
-    out.Field("H", r.H);
-    out.Field("Target", r.Target);
-    out.Field("Turn", r.Turn);
-    out.Field("Count", r.Count);
-    out.Field("Aux", r.Aux);
-    out.Field("VDir", r.VDir);
-    out.Field("TrapTime", r.TrapTime);
-  });
-  out.Records("Tails", game.Tails, [&out](const TailRec& r) {
-    out.Field("InUse", r.InUse, true);
-    out.ArrayField("SegState", r.SegState);
-    out.ArrayField("SegX", r.SegX);
-    out.ArrayField("SegY", r.SegY);
-    out.Field("SrcX", r.SrcX);
-    out.Field("SrcY", r.SrcY);
-    out.Field("MaskX", r.MaskX);
-    out.Field("MaskY", r.MaskY);
-    out.Field("W", r.W);
-    out.Field("H", r.H);
-  });
-  out.Records("Foams", game.Foams, [&out](const FoamRec& r) {
-    out.Field("State", r.State, true);
-    out.Field("X", r.X);
-    out.Field("Y", r.Y);
-    out.Field("SrcX", r.SrcX);
-    out.Field("SrcY", r.SrcY);
-    out.Field("MaskX", r.MaskX);
-    out.Field("MaskY", r.MaskY);
-  });
-  out.ArrayField("ShotDX", game.ShotDX);
-  out.ArrayField("ShotDY", game.ShotDY);
+  VisitWorld(out, game);
   out.Raw("}");
 }
 
@@ -471,60 +409,130 @@ bool ReachedEveryFrame(const Options& options, int64_t lastTick) {
 
 }  // namespace
 
-int Trace(const Options& options, const KeyScript& keys, std::FILE* out,
-          const std::function<void(Frm_mainO&)>& prepare) {
-  HeadlessPlatform platform(options.seed);
-  GameWindow game(platform);
-  game.CreateWindow();
-  std::vector<DrawOp> ops;
-  ops.reserve(256);
-  game.screen.recorder = &ops;
+namespace {
 
-  // Program start leaves every field 0; the menu's choice, then a new game seeded with the seed.
-  game.Player = options.players;
-  game.Script_StartAt(options.startGroup);
-  game.Game_Init();
+// One run of the game on the headless platform, its lines written as it goes.
+class Run {
+ public:
+  Run(const Options& options, std::FILE* out)
+      : options_(options), out_(out), platform_(options.seed), game_(platform_) {
+    game_.CreateWindow();
+    ops_.reserve(256);
+    game_.screen.recorder = &ops_;
+  }
 
-  if (prepare) prepare(game);
+  // A game from the options: program start leaves every field 0; the menu's choice, then a new
+  // game seeded with the seed.
+  int Trace(const KeyScript& keys, const std::function<void(Frm_mainO&)>& prepare) {
+    game_.Player = options_.players;
+    game_.Script_StartAt(options_.startGroup);
+    game_.Game_Init();
+    if (prepare) prepare(game_);
 
-  Line line;
-  const auto emit = [&](int64_t tick, bool menu) {
-    line.Clear();
-    line.Raw("{");
-    line.Field("tick", tick, true);
-    PrintWorld(line, game);
-    if (options.draw) PrintDraw(line, ops);
-    if (menu) line.Raw(", \"menu\": true");
-    line.Raw("}\n");
-    // Each line goes out whole and at once, so a run that stops on a failed check still shows
-    // every tick before it.
-    return WriteOut(out, line.Text()) &&
-           SaveFrames(options, tick, platform.WindowImage(WindowId::Game));
+    if (!Emit(0, false)) return kExitFailure;
+    auto nextKeys = keys.begin();
+    for (int64_t tick = 1; tick <= options_.ticks; ++tick) {
+      platform_.ReleaseAllKeys();
+      while (nextKeys != keys.end() && nextKeys->first < tick)
+        ++nextKeys;
+      if (nextKeys != keys.end() && nextKeys->first == tick) {
+        for (const int key : nextKeys->second)
+          platform_.SetKeyHeld(key, true);
+      }
+      ops_.clear();
+      bool menu = false;
+      try {
+        game_.Game_Tick();
+      } catch (const NoMoreEvents&) {
+        // The captions have run their course and the title menu waits for a choice that no one
+        // will make: the world stands as the game left it.
+        menu = true;
+      }
+      if (!Emit(tick, menu)) return kExitFailure;
+      if (menu) return ReachedEveryFrame(options_, tick) ? 0 : kExitFailure;
+    }
+    return 0;
+  }
+
+  // The recording's games, one after another in the one world, as the game's own replay plays
+  // them; each game's lines count its ticks from 0.
+  int Replay(const Recording& recording) {
+    Verdicts verdicts(*this);
+    game_.ReplayFrom(&recording, &verdicts);
+    size_t bound = 1;
+    for (const RecordedGame& game : recording.games)
+      bound += game.ticks.size() + 1;
+    try {
+      game_.Form_Load();
+      if (!Emit(0, false)) return kExitFailure;
+      for (size_t step = 0; step < bound; ++step) {
+        ops_.clear();
+        const int before = started_;
+        game_.Tim_mainO_Timer();
+        if (failed_) return kExitFailure;
+        const int64_t tick = started_ != before ? 0 : int64_t(game_.RecordsPlayed());
+        if (!Emit(tick, false)) return kExitFailure;
+      }
+    } catch (const ProgramEnded& ended) {
+      return failed_ ? kExitFailure : ended.status;
+    }
+    return kExitFailure;  // a replay always ends with its last game
+  }
+
+ private:
+  class Verdicts final : public ReplayWatcher {
+   public:
+    explicit Verdicts(Run& run) : run_(run) {}
+    // A game that ended by itself did so inside a tick that has no line yet: its last line shows
+    // the world as the game left it, before the next game starts in it.
+    void GameReplayed(int game, int games, size_t ticks, bool agrees) override {
+      if (int64_t(ticks) > run_.emitted_ && !run_.Emit(int64_t(ticks), true)) run_.failed_ = true;
+      std::fprintf(stderr, "kurpo-trace: game %d of %d, %zu ticks: the world %s the recording\n",
+                   game + 1, games, ticks, agrees ? "agrees with" : "differs from");
+    }
+    void GameStarted(int /*game*/) override { ++run_.started_; }
+
+   private:
+    Run& run_;
   };
 
-  if (!emit(0, false)) return kExitFailure;
-  auto nextKeys = keys.begin();
-  for (int64_t tick = 1; tick <= options.ticks; ++tick) {
-    platform.ReleaseAllKeys();
-    while (nextKeys != keys.end() && nextKeys->first < tick)
-      ++nextKeys;
-    if (nextKeys != keys.end() && nextKeys->first == tick) {
-      for (const int key : nextKeys->second)
-        platform.SetKeyHeld(key, true);
-    }
-    ops.clear();
-    bool menu = false;
-    try {
-      game.Game_Tick();
-    } catch (const NoMoreEvents&) {
-      // The captions have run their course and the title menu waits for a choice that no one
-      // will make: the world stands as the game left it.
-      menu = true;
-    }
-    if (!emit(tick, menu)) return kExitFailure;
-    if (menu) return ReachedEveryFrame(options, tick) ? 0 : kExitFailure;
+  bool Emit(int64_t tick, bool menu) {
+    emitted_ = tick;
+    line_.Clear();
+    line_.Raw("{");
+    line_.Field("tick", tick, true);
+    PrintWorld(line_, game_);
+    if (options_.draw) PrintDraw(line_, ops_);
+    if (menu) line_.Raw(", \"menu\": true");
+    line_.Raw("}\n");
+    // Each line goes out whole and at once, so a run that stops on a failed check still shows
+    // every tick before it.
+    return WriteOut(out_, line_.Text()) &&
+           SaveFrames(options_, tick, platform_.WindowImage(WindowId::Game));
   }
-  return 0;
+
+  const Options& options_;
+  std::FILE* out_;
+  HeadlessPlatform platform_;
+  GameWindow game_;
+  std::vector<DrawOp> ops_;
+  Line line_;
+  int64_t emitted_ = -1;
+  int started_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+int Trace(const Options& options, const KeyScript& keys, std::FILE* out,
+          const std::function<void(Frm_mainO&)>& prepare) {
+  Run run(options, out);
+  return run.Trace(keys, prepare);
+}
+
+int Replay(const Options& options, const Recording& recording, std::FILE* out) {
+  Run run(options, out);
+  return run.Replay(recording);
 }
 
 }  // namespace kurpo::trace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
+#include "shell/recording.h"
 #include "sim/world.h"
 #include "tools/quoted.h"
 
@@ -37,6 +38,7 @@ struct Options {
   int64_t ticks = 100;
   int32_t startGroup = 0;
   std::string keysPath;
+  std::string replayPath;  // set: the players, seed and input records come from this recording
   bool draw = false;
   std::vector<Frame> frames;
   std::string sheetsDir;  // set: write the sheets and run nothing
@@ -170,5 +172,10 @@ bool CloseOut(std::FILE* out);
 // tick after the game went back to the title menu is a failure.
 int Trace(const Options& options, const KeyScript& keys, std::FILE* out,
           const std::function<void(Frm_mainO&)>& prepare = {});
+
+// Plays every game of the recording in turn as the options say (--draw), each from its tick 0,
+// and says on stderr of each whether its world agrees with the recording where it ended; the exit
+// status, 0 only when every game agrees.
+int Replay(const Options& options, const Recording& recording, std::FILE* out);
 
 }  // namespace kurpo::trace

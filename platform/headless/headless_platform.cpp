@@ -107,9 +107,15 @@ void HeadlessPlatform::EndProgram(int status) {
 }
 
 // A new game re-seeds "from the clock": here the clock is the seed the caller gave.
-void HeadlessPlatform::SeedRandomFromClock() {
+uint64_t HeadlessPlatform::SeedRandomFromClock() {
   ++seedings;
   generator_.state = seed_;
+  return seed_;
+}
+
+void HeadlessPlatform::SeedRandom(uint64_t seed) {
+  ++seedings;
+  generator_.state = seed;
 }
 
 double HeadlessPlatform::Random() {

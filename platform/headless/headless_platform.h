@@ -75,7 +75,8 @@ class HeadlessPlatform : public Platform {
   bool KeyHeld(int keyCode) override;
   void Sleep(int milliseconds) override;
   [[noreturn]] void EndProgram(int status) override;
-  void SeedRandomFromClock() override;
+  uint64_t SeedRandomFromClock() override;
+  void SeedRandom(uint64_t seed) override;
   double Random() override;
   void LoadSounds(std::span<const SoundClip> clips) override { sounds = clips; }
   void PlaySounds(SoundSet effects) override;

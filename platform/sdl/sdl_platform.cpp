@@ -184,11 +184,13 @@ class SdlPlatform final : public Platform {
     std::exit(status);
   }
 
-  void SeedRandomFromClock() override {
+  uint64_t SeedRandomFromClock() override {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     generator_.state = uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) ^
                        SDL_GetPerformanceCounter();
+    return generator_.state;
   }
+  void SeedRandom(uint64_t seed) override { generator_.state = seed; }
 
   double Random() override { return generator_.NextUnit(); }
 

@@ -202,15 +202,17 @@ class WebPlatform final : public Platform {
       PageNeverReturn();
   }
 
-  void SeedRandomFromClock() override {
+  uint64_t SeedRandomFromClock() override {
     if (testing_) {
       generator_.state = testSeed_;
-      return;
+      return generator_.state;
     }
     std::array<uint32_t, 2> noise{};
     PageFillRandom(noise.data(), int(noise.size()));
     generator_.state = (uint64_t(noise[0]) << 32 | noise[1]) ^ uint64_t(emscripten_get_now() * 1e3);
+    return generator_.state;
   }
+  void SeedRandom(uint64_t seed) override { generator_.state = seed; }
 
   double Random() override { return generator_.NextUnit(); }
 

@@ -22,7 +22,7 @@ run() {
 run help --help
 check "--help exits 0" test "$(cat "$WORK/help.status")" = 0
 check "--help prints the usage first" \
-  bash -c "head -n1 '$WORK/help.out' | grep -qx 'Usage: kurpo \[--help | --version\]'"
+  bash -c "head -n1 '$WORK/help.out' | grep -qx 'Usage: kurpo \\[--help | --version | --record FILE | --replay FILE\\]'"
 check "--help gives the controls" grep -q '^  Space  *pause and resume$' "$WORK/help.out"
 check "--help says nothing on stderr" test ! -s "$WORK/help.err"
 
