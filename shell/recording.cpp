@@ -76,8 +76,10 @@ std::optional<Recording> ParseRecording(std::string_view text, std::string& why)
   const std::vector<std::string_view> head =
       heading ? Words(*heading) : std::vector<std::string_view>{};
   if (head.size() != 4 || head[0] != kMagic || head[2] != "rules") {
-    why = cut || text.substr(0, kMagic.size()) == kMagic ? "cut short in its heading"
-                                                         : "not a recording of the game";
+    // A heading that stops where the file stops was cut; anything else is some other file.
+    const bool headingCut =
+        cut && !text.empty() && text.substr(0, kMagic.size()) == kMagic.substr(0, text.size());
+    why = headingCut ? "cut short in its heading" : "not a recording of the game";
     return std::nullopt;
   }
   const std::optional<int32_t> format = Number<int32_t>(head[1]);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_platform.h"
+#include "shell/input_sample.h"
 #include "tests/sdl_key_event.h"
 
 namespace kurpo::testing {
@@ -69,9 +70,41 @@ class SdlWindowEventsTest : public ::testing::Test {
     SDL_PushEvent(&raw);
   }
 
+  void PushRelease(SDL_Keycode sym, SDL_Scancode scancode) {
+    SDL_Event raw;
+    SDL_zero(raw);
+    raw.key = Key(sym);
+    raw.key.type = SDL_KEYUP;
+    raw.key.state = SDL_RELEASED;
+    raw.key.windowID = window;
+    raw.key.keysym.scancode = scancode;
+    SDL_PushEvent(&raw);
+  }
+
   std::unique_ptr<Platform> platform;
   Uint32 window = 0;
 };
+
+// The tick's record is what is held when the tick samples it: a key pressed and let go between
+// two ticks is never seen, and a key still down is, by its place on the keyboard.
+TEST_F(SdlWindowEventsTest, TheTicksRecordHoldsWhatIsDownWhenItIsSampled) {
+  PushKey(SDLK_j, SDL_SCANCODE_J, KMOD_NONE, 0);
+  PushRelease(SDLK_j, SDL_SCANCODE_J);
+  Events();
+  EXPECT_EQ(SampleInput(2, *platform).Held, 0);
+
+  // On a French layout the key where W stands prints Z: it still steers up.
+  PushKey(SDLK_z, SDL_SCANCODE_W, KMOD_NONE, 0);
+  PushKey(SDLK_UP, SDL_SCANCODE_UP, KMOD_NONE, 0);
+  Events();
+  EXPECT_EQ(SampleInput(1, *platform), InputRec{InputBit(0, Control::Up)});
+  EXPECT_EQ(SampleInput(2, *platform),
+            InputRec{uint16_t(InputBit(0, Control::Up) | InputBit(1, Control::Blow))});
+  PushRelease(SDLK_z, SDL_SCANCODE_W);
+  PushRelease(SDLK_UP, SDL_SCANCODE_UP);
+  Events();
+  EXPECT_EQ(SampleInput(2, *platform).Held, 0);
+}
 
 TEST_F(SdlWindowEventsTest, AKeysAutoRepeatsSayTheyAreRepeats) {
   PushKey(SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE, 0);
