@@ -1,5 +1,6 @@
 // kurpo-sounds: the files it writes hold the game's own samples, its usage and refusals make no
-// folder, and a file it cannot write in full, up to its close, is a failure.
+// folder, and a file it cannot write in full, up to its close, is a failure that leaves no part of
+// it behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "sound/effects.h"
 #include "tests/tool_run.h"
@@ -53,12 +57,17 @@ TEST(SoundsTool, WritesEachEffectAsAWavOfTheSamplesTheGamePlays) {
   const std::vector<std::string> names = Names(dir);
   const auto clips = sound::Effects();
   ASSERT_EQ(names.size(), clips.size());
+  // As any file the user makes: what the user's umask lets through of read and write for all.
+  const mode_t mask = umask(0);
+  umask(mask);
+  const auto readable = std::filesystem::perms(0666 & ~mask);
   for (size_t n = 0; n < clips.size(); ++n) {
     SCOPED_TRACE(names[n]);
     char number[24];
     std::snprintf(number, sizeof number, "%02zu-", n);
     EXPECT_TRUE(names[n].starts_with(number));
     EXPECT_TRUE(names[n].ends_with(".wav"));
+    EXPECT_EQ(std::filesystem::status(dir / names[n]).permissions(), readable);
     const std::string bytes = ReadWhole(dir / names[n]);
     const uint32_t data = uint32_t(clips[n].count) * 2;
     ASSERT_EQ(bytes.size(), 44 + data);
@@ -133,26 +142,86 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.what);
     });
 
-// Each file in turn is made to land on a full device: the large ones fail as they are written,
-// the small ones only when their bytes leave the buffer at the close. Either way the run stops
-// there with status 1, naming the file, and the files before it are whole.
-TEST(SoundsTool, AFileThatCannotBeWrittenInFullIsAFailure) {
-  const std::filesystem::path whole = Scratch("whole");
+// What a run that failed part way left in its folder: the files written before the one that
+// failed, each whole, and nothing else: neither that file cut short nor a temporary one.
+void ExpectOnlyWholeFilesBefore(const std::filesystem::path& dir,
+                                const std::filesystem::path& whole,
+                                const std::vector<std::string>& names, size_t failed) {
+  EXPECT_EQ(Names(dir), std::vector<std::string>(names.begin(), names.begin() + long(failed)));
+  for (const std::string& name : Names(dir)) {
+    EXPECT_EQ(std::filesystem::file_size(dir / name), std::filesystem::file_size(whole / name))
+        << name;
+    EXPECT_TRUE(ReadWhole(dir / name) == ReadWhole(whole / name)) << name;
+  }
+}
+
+// Every file as a run writes it, in a folder of its own.
+std::filesystem::path WholeFiles() {
+  std::filesystem::path whole = Scratch("whole");
   std::filesystem::remove_all(whole);
-  ASSERT_EQ(RunSounds({whole.string()}).status, 0);
+  EXPECT_EQ(RunSounds({whole.string()}).status, 0);
+  return whole;
+}
+
+// A disk that fills up as each file in turn is written, part of it already on the disk: a
+// tmpfs of that size, mounted in a mount namespace of an unprivileged user namespace, so that no
+// root is needed. The run stops there with status 1, naming the file, and leaves no part of it.
+TEST(SoundsTool, AFileThatDoesNotFitOnTheDiskIsAFailureAndLeavesNoPartOfIt) {
+  if (std::system("unshare -rm true 2>/dev/null") != 0)
+    GTEST_SKIP() << "no user namespace can be made here to mount a small disk in";
+  const std::filesystem::path whole = WholeFiles();
   const std::vector<std::string> names = Names(whole);
   ASSERT_FALSE(names.empty());
-  for (size_t n = 0; n < names.size(); ++n) {
+  const uintmax_t page = uintmax_t(sysconf(_SC_PAGESIZE));
+  const auto pages = [&](const std::string& name) {
+    return (std::filesystem::file_size(whole / name) + page - 1) / page;
+  };
+  uintmax_t pagesBefore = 0;
+  for (size_t n = 0; n < names.size(); pagesBefore += pages(names[n]), ++n) {
     SCOPED_TRACE(names[n]);
-    const std::filesystem::path dir = EmptyFolder("full");
-    std::filesystem::create_symlink("/dev/full", dir / names[n]);
-    const ToolRun run = RunSounds({dir.string()});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "kurpo-sounds: cannot write '" + (dir / names[n]).string() +
-                           "': No space left on device\n");
-    for (size_t before = 0; before < n; ++before)
-      EXPECT_EQ(ReadWhole(dir / names[before]), ReadWhole(whole / names[before])) << names[before];
+    // Half of the file fits; a disk of no pages would be one without a limit.
+    const uintmax_t diskPages = pagesBefore + pages(names[n]) / 2;
+    ASSERT_GT(diskPages, 0u);
+    const std::filesystem::path disk = EmptyFolder("disk");
+    const std::filesystem::path left = Scratch("left");
+    const std::filesystem::path err = Scratch("disk-stderr.txt");
+    const std::filesystem::path status = Scratch("disk-status.txt");
+    std::filesystem::remove_all(left);
+    std::filesystem::remove(status);
+    // What the run left is copied out of the disk before the namespace, and the disk, go away.
+    const std::string run = "mount -t tmpfs -o size=" + std::to_string(diskPages * page) +
+                            " tmpfs " + Quote(disk.string()) + " && { " +
+                            ToolCommand(KURPO_SOUNDS_TOOL, {(disk / "out").string()}, err) +
+                            "; echo $? >" + Quote(status.string()) + "; cp -a " +
+                            Quote((disk / "out").string()) + " " + Quote(left.string()) + "; }";
+    ASSERT_EQ(std::system(("unshare -rm sh -c " + Quote(run)).c_str()), 0);
+    int exitStatus = -1;
+    std::ifstream(status) >> exitStatus;
+    EXPECT_EQ(exitStatus, 1);
+    EXPECT_EQ(ReadWhole(err), "kurpo-sounds: cannot write '" + (disk / "out" / names[n]).string() +
+                                  "': No space left on device\n");
+    ExpectOnlyWholeFilesBefore(left, whole, names, n);
   }
+}
+
+// Where no small disk can be mounted, the limit on a file's size cuts a file short in the same
+// way: the first file larger than 16 KiB fails with status 1, and no part of it is left.
+TEST(SoundsTool, AFileOverTheSizeLimitIsAFailureAndLeavesNoPartOfIt) {
+  constexpr uintmax_t kLimit = uintmax_t(16) << 10;
+  const std::filesystem::path whole = WholeFiles();
+  const std::vector<std::string> names = Names(whole);
+  const auto over = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
+    return std::filesystem::file_size(whole / name) > kLimit;
+  });
+  ASSERT_NE(over, names.end());
+  const std::filesystem::path dir = EmptyFolder("limited");
+  // In 512-byte blocks; the signal ignored, the write fails with EFBIG instead.
+  const ToolRun run = RunSounds(
+      {dir.string()}, "ulimit -f " + std::to_string(kLimit / 512) + " && trap '' XFSZ && ");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "kurpo-sounds: cannot write '" + (dir / *over).string() + "': File too large\n");
+  ExpectOnlyWholeFilesBefore(dir, whole, names, size_t(over - names.begin()));
 }
 
 TEST(SoundsTool, AFolderThatCannotBeMadeOrAUsageThatCannotBeWrittenIsAFailure) {

@@ -2,6 +2,10 @@
 # web/ of this build directory, then driven by puppeteer-core (tests/web, npm ci from its lockfile;
 # tools/install-deps.sh does it). The page is the same wasm whatever this build's flags, so a
 # sanitizer build leaves these tests to the plain one.
+# web.sh's own command line, which needs neither a browser nor emscripten.
+add_test(NAME web_sh_port COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/web/port_refused.sh
+                                  ${CMAKE_SOURCE_DIR})
+
 if(CMAKE_CXX_FLAGS MATCHES "sanitize")
   return()
 endif()

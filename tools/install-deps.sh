@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fontconfig fonts-dejavu-core libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick openbox sox libx11-dev libxdamage-dev
-  dpkg-dev file desktop-file-utils
+  dpkg-dev file desktop-file-utils lintian groff-base
   emscripten chromium python3
   # chromium's setuid sandbox: a user other than root needs it wherever user namespaces cannot be
   # made (in a container or a chroot), and apt leaves it out as a recommendation only.

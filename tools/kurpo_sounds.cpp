@@ -1,6 +1,6 @@
 // kurpo-sounds DIR: writes every effect the game makes as DIR/NN-name.wav (mono, 16-bit), exactly
-// the samples the game plays. A file that cannot be written in full, up to its close, is a
-// failure: a WAV cut short on a full disk must not pass as made.
+// the samples the game plays. A file that cannot be written in full is a failure, and leaves no
+// part of itself behind: a WAV cut short on a full disk must not pass as made.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +10,9 @@
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "sound/effects.h"
 #include "tools/quoted.h"
@@ -66,19 +69,48 @@ std::vector<uint8_t> Wav(const kurpo::SoundClip& clip) {
   return out;
 }
 
-// False, with errno telling why, unless every byte was written and the file closed cleanly: a
-// short file's bytes wait in the buffer until the close, so only the close sees a full disk.
-bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written =
-      std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-  const int error = errno;
-  if (std::fclose(file) != 0 || !written) {
-    if (!written) errno = error;
-    return false;
+// What a file of ours may be read and written by: what the user's umask lets through, as for any
+// file the user makes, although its bytes first go to a temporary file made for the owner alone.
+mode_t FileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// Every byte to fd, as many writes as that takes; false, with errno telling why, if one fails.
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
   }
   return true;
+}
+
+// The file whole or not at all: its bytes go to a temporary file beside it, which takes its name
+// only once they are all on the disk, so that a full disk or a crash leaves no WAV cut short (and a
+// file of that name from before as it was). False, with errno telling why, and the temporary file
+// gone, if any step fails.
+bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::string temporary = (path.parent_path() / ".").string();
+  temporary.append(path.filename().string()).append(".XXXXXX");
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return false;
+  bool done = fchmod(fd, FileMode()) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
+  int error = errno;
+  if (close(fd) != 0 && done) {
+    done = false;
+    error = errno;
+  }
+  if (done && std::rename(temporary.c_str(), path.c_str()) != 0) {
+    done = false;
+    error = errno;
+  }
+  if (done) return true;
+  unlink(temporary.c_str());
+  errno = error;
+  return false;
 }
 
 int Refuse(const std::string& why) {

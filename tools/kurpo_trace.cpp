@@ -11,6 +11,7 @@
 //
 // The option names, the JSON shapes, the key names and their order are read by other tools: keep
 // them as they are.
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@
 int main(int argc, char** argv) {
   using namespace kurpo;
   using namespace kurpo::trace;
+  // A reader that goes away (`| head`) is a failed write like any other, said in one line with
+  // status 1, rather than a death by SIGPIPE that says nothing.
+  std::signal(SIGPIPE, SIG_IGN);
   Options options;
   KeyScript keys;
   std::optional<Recording> recording;
@@ -48,7 +52,6 @@ int main(int argc, char** argv) {
         recording ? Replay(options, *recording, stdout) : Trace(options, keys, stdout);
     return status == 0 && !CloseOut(stdout) ? kExitFailure : status;
   } catch (const ProgramEnded& ended) {
-    std::fflush(stdout);
-    return ended.status;
+    return CloseOut(stdout) ? ended.status : kExitFailure;
   }
 }

@@ -23,13 +23,17 @@ while [ $# -gt 0 ]; do
     *) echo "web.sh: unknown option '$1' (see --help)" >&2; exit 2 ;;
   esac
 done
+# Five digits at most before any arithmetic: a longer number would overflow the shell's.
 case "$port" in
-  '' | *[!0-9]*) echo "web.sh: --port wants a number from 1 to 65535, not '$port'" >&2; exit 2 ;;
+  [0-9] | [0-9][0-9] | [0-9][0-9][0-9] | [0-9][0-9][0-9][0-9] | [0-9][0-9][0-9][0-9][0-9])
+    port_ok=$((10#$port >= 1 && 10#$port <= 65535)) ;;
+  *) port_ok=0 ;;
 esac
-if [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
+if [ "$port_ok" -ne 1 ]; then
   echo "web.sh: --port wants a number from 1 to 65535, not '$port'" >&2
   exit 2
 fi
+port=$((10#$port))
 
 ./tools/install-deps.sh
 build="${BUILD_DIR:-build-web}"

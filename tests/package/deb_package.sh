@@ -1,43 +1,38 @@
 #!/usr/bin/env bash
 # The Debian package as cpack makes it, read with dpkg-deb and never installed: its files, its
-# desktop entry and icons, and the runtime libraries it declares.
+# desktop entry and icons, its manual page, copyright and changelog, and the runtime libraries it
+# declares.
 #
-# Usage: deb_package.sh BUILD_DIR DESKTOP_FILE
+# Usage: deb_package.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 
 readonly BUILD=$1
-readonly DESKTOP=$2
+readonly SOURCE=$2
+readonly DESKTOP=$SOURCE/packaging/kurpo.desktop
 
 source "$(dirname "$0")/../e2e/harness.sh"
-need_tools cpack dpkg-deb dpkg-shlibdeps
+source "$(dirname "$0")/make_deb.sh"
+need_tools cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog
 
-if ! cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/out" >"$WORK/cpack.log" 2>&1; then
-  cat "$WORK/cpack.log"
-  echo "FAIL - cpack -G DEB"
-  exit 1
-fi
-debs=("$WORK"/out/kurpo_*.deb)
-if [ ! -f "${debs[0]}" ]; then
-  cat "$WORK/cpack.log"
-  echo "FAIL - cpack made no kurpo_*.deb"
-  exit 1
-fi
-readonly DEB=${debs[0]}
-echo "# $(basename "$DEB"), $(stat -c %s "$DEB") bytes"
+make_deb "$BUILD"
+readonly DEB
 
 # The files, without the directories that hold them.
 dpkg-deb -c "$DEB" | awk '$1 !~ /^d/ {print $1, $NF}' | sort -k2 >"$WORK/files"
 cat >"$WORK/expected" <<'LIST'
-./usr/bin/kurpo
+./usr/games/kurpo
 ./usr/share/applications/kurpo.desktop
+./usr/share/doc/kurpo/changelog.gz
+./usr/share/doc/kurpo/copyright
 ./usr/share/icons/hicolor/128x128/apps/kurpo.png
 ./usr/share/icons/hicolor/32x32/apps/kurpo.png
 ./usr/share/icons/hicolor/64x64/apps/kurpo.png
+./usr/share/man/man6/kurpo.6.gz
 LIST
-check "the package holds the program, the desktop entry and three icons, and nothing else" \
+check "the package holds the game, its desktop entry, icons, manual page, copyright and changelog" \
   diff <(awk '{print $2}' "$WORK/files") "$WORK/expected"
 check "the program is executable by everyone" \
-  grep -q '^-rwxr-xr-x ./usr/bin/kurpo$' "$WORK/files"
+  grep -q '^-rwxr-xr-x ./usr/games/kurpo$' "$WORK/files"
 
 field() { dpkg-deb -f "$DEB" "$1"; }
 depends=$(field Depends)
@@ -54,8 +49,8 @@ check "it is the package kurpo in section games" \
   test "$(field Package) $(field Section)" = "kurpo games"
 # dpkg shows a long description line by line; a list joined by CMake puts a ";" on one of them.
 description=$(field Description)
-check "the description is a summary and two lines of text, no line a stray \";\"" \
-  bash -c "[ \"\$(wc -l <<<'$description')\" = 3 ] && ! grep -q '^ *;' <<<'$description'"
+check "the description is a summary and three lines of text, no line a stray \";\"" \
+  bash -c "[ \"\$(wc -l <<<'$description')\" = 4 ] && ! grep -q '^ *;' <<<'$description'"
 check "it is built for this machine ($(field Architecture))" \
   test "$(field Architecture)" = "$(dpkg --print-architecture)"
 
@@ -72,6 +67,13 @@ if command -v desktop-file-validate >/dev/null; then
 else
   echo "# desktop-file-validate is not installed: the entry is not validated"
 fi
+check "the copyright is the one in the sources" \
+  cmp -s "$SOURCE/packaging/copyright" "$WORK/root/usr/share/doc/kurpo/copyright"
+check "the changelog's last entry is of the package's version $(field Version)" \
+  test "$(gzip -dc "$WORK/root/usr/share/doc/kurpo/changelog.gz" |
+    dpkg-parsechangelog -l - -S Version)" = "$(field Version)"
+check "the manual page is the one the build made" \
+  cmp -s "$BUILD/packaging/kurpo.6.gz" "$WORK/root/usr/share/man/man6/kurpo.6.gz"
 # A PNG's width and height stand in its IHDR chunk, bytes 16 to 23, big-endian.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'; }
 for size in 32 64 128; do
