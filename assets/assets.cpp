@@ -1,6 +1,8 @@
 // Binds the XPM sources in this folder to the names the game asks for.
 #include "assets/assets.h"
 
+#include <iterator>
+
 // The XPM files declare plain static char arrays, as the format has it.
 #include "assets/enemy.xpm"
 #include "assets/icon.xpm"
@@ -9,17 +11,17 @@
 
 namespace kurpo::assets {
 
-const char* const* EnemySheet() {
-  return enemy_xpm;
+XpmLines EnemySheet() {
+  return {enemy_xpm, std::size(enemy_xpm)};
 }
-const char* const* KurpoSheet() {
-  return kurpo_xpm;
+XpmLines KurpoSheet() {
+  return {kurpo_xpm, std::size(kurpo_xpm)};
 }
-const char* const* TitlePicture() {
-  return title_xpm;
+XpmLines TitlePicture() {
+  return {title_xpm, std::size(title_xpm)};
 }
-const char* const* WindowIcon() {
-  return icon_xpm;
+XpmLines WindowIcon() {
+  return {icon_xpm, std::size(icon_xpm)};
 }
 
 }  // namespace kurpo::assets

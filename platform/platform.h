@@ -20,7 +20,7 @@ struct WindowStyle {
   int height = 0;
   bool borderless = false;  // no frame, no title bar, not in the task bar
   // A window icon of its own, when given: an XPM picture whose "None" pixels stay clear.
-  const char* const* iconXpm = nullptr;
+  std::span<const char* const> iconXpm;
 };
 
 enum class EventType : uint8_t {

@@ -39,7 +39,7 @@ const Image& Of(Sheet sheet) {
 TEST(ArtPictures, DecodeAtTheirSizes) {
   struct Case {
     const char* name;
-    const char* const* xpm;
+    XpmLines xpm;
     int w, h;
   };
   const Case cases[] = {

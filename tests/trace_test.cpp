@@ -486,7 +486,7 @@ TEST(TracePictures, SheetsAreWrittenPixelForPixelAsDecoded) {
   EXPECT_EQ(run.out, "");
   const struct {
     const char* file;
-    const char* const* xpm;
+    XpmLines xpm;
   } sheets[] = {{"enemy.bmp", assets::EnemySheet()},
                 {"kurpo.bmp", assets::KurpoSheet()},
                 {"title.bmp", assets::TitlePicture()}};

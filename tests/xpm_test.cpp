@@ -1,17 +1,16 @@
-// Our XPM decoder: the game's four pictures come out exactly as SDL_image decodes them, clear
-// pixels included; the colour forms the format allows decode to the right pixels; and a picture
-// that cannot be read decodes to nothing rather than to a guess.
+// Our XPM decoder beside SDL_image's: the game's four pictures come out exactly as SDL_image
+// decodes them, clear pixels included. The decoder's own tests are in xpm_decode_test.cpp.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "assets/assets.h"
 #include "draw/raster/image.h"
 #include "draw/raster/xpm.h"
+#include "tests/game_pictures.h"
 
 namespace kurpo {
 namespace {
@@ -22,10 +21,10 @@ struct Reference {
   std::vector<uint8_t> clear;
 };
 
-Reference DecodeWithSdlImage(const char* const* xpm) {
+Reference DecodeWithSdlImage(XpmLines xpm) {
   Reference out;
   // SDL_image takes the lines as char** but only reads them.
-  SDL_Surface* decoded = IMG_ReadXPMFromArray(const_cast<char**>(xpm));
+  SDL_Surface* decoded = IMG_ReadXPMFromArray(const_cast<char**>(xpm.data()));
   if (decoded == nullptr) return out;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(decoded);
@@ -46,14 +45,7 @@ Reference DecodeWithSdlImage(const char* const* xpm) {
 }
 
 TEST(XpmDecoder, TheGamesPicturesComeOutAsSdlImageDecodesThem) {
-  const struct {
-    const char* name;
-    const char* const* xpm;
-  } pictures[] = {{"enemy", assets::EnemySheet()},
-                  {"kurpo", assets::KurpoSheet()},
-                  {"title", assets::TitlePicture()},
-                  {"icon", assets::WindowIcon()}};
-  for (const auto& picture : pictures) {
+  for (const auto& picture : testing::GamePictures()) {
     const Reference expected = DecodeWithSdlImage(picture.xpm);
     ASSERT_GT(expected.image.width, 0) << picture.name << ": " << IMG_GetError();
     std::vector<uint8_t> clear;
@@ -64,57 +56,6 @@ TEST(XpmDecoder, TheGamesPicturesComeOutAsSdlImageDecodesThem) {
     for (size_t i = 0; i < ours.pixels.size(); ++i)
       differing += ours.pixels[i] != expected.image.pixels[i] || clear[i] != expected.clear[i];
     EXPECT_EQ(differing, 0U) << picture.name;
-  }
-}
-
-TEST(XpmDecoder, TheIconHasClearPixelsAndTheSheetsHaveNone) {
-  std::vector<uint8_t> clear;
-  DecodeXpmImage(assets::WindowIcon(), &clear);
-  EXPECT_GT(std::count(clear.begin(), clear.end(), 1), 0);
-  DecodeXpmImage(assets::EnemySheet(), &clear);
-  EXPECT_EQ(std::count(clear.begin(), clear.end(), 1), 0);
-}
-
-// Two characters to a pixel, every length of hexadecimal colour, a colour line with more keys
-// than the colour one, and "None" in any case.
-TEST(XpmDecoder, DecodesEveryColourFormOfThePlainKind) {
-  const char* const xpm[] = {
-      "3 2 5 2",   "aa c #F80",          "ab c #123456", "ba m white c #ABCDEF012",
-      "bb c NONE", "b. c #FEDCBA987654", "aaabba",       "bbb.aa",
-  };
-  std::vector<uint8_t> clear;
-  const Image image = DecodeXpmImage(xpm, &clear);
-  ASSERT_EQ(image.width, 3);
-  ASSERT_EQ(image.height, 2);
-  EXPECT_EQ(image.pixels,
-            (std::vector<uint32_t>{0xFF8800, 0x123456, 0xABDE01, 0x000000, 0xFEBA76, 0xFF8800}));
-  EXPECT_EQ(clear, (std::vector<uint8_t>{0, 0, 0, 1, 0, 0}));
-}
-
-TEST(XpmDecoder, APictureThatCannotBeReadDecodesToNothing) {
-  struct Case {
-    const char* what;
-    std::vector<const char*> lines;
-  };
-  const Case cases[] = {
-      {"no header numbers", {"two by two", "a c #000000", "aa", "aa"}},
-      {"no width", {"0 2 1 1", "a c #000000", "", ""}},
-      {"five characters a pixel", {"1 1 1 5", "aaaaa c #000000", "aaaaa"}},
-      {"a colour by name", {"2 1 1 1", "a c white", "aa"}},
-      {"a colour without the colour key", {"2 1 1 1", "a m #000000", "aa"}},
-      {"a colour of bad digits", {"2 1 1 1", "a c #00GG00", "aa"}},
-      {"a code no colour line gives", {"2 2 1 1", "a c #000000", "aa", "ab"}},
-      {"a row too short", {"2 2 1 1", "a c #000000", "aa", "a"}},
-      {"a missing colour line", {"2 1 2 1", "a c #000000"}},
-  };
-  for (const Case& c : cases) {
-    std::vector<const char*> lines = c.lines;
-    lines.push_back(nullptr);
-    std::vector<uint8_t> clear = {1, 2, 3};
-    const Image image = DecodeXpmImage(lines.data(), &clear);
-    EXPECT_EQ(image.width, 0) << c.what;
-    EXPECT_TRUE(image.pixels.empty()) << c.what;
-    EXPECT_TRUE(clear.empty()) << c.what;
   }
 }
 

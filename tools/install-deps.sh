@@ -9,6 +9,8 @@ packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-de
   xvfb xauth xdotool x11-utils imagemagick openbox sox libx11-dev libxdamage-dev
   dpkg-dev file desktop-file-utils lintian groff-base
   emscripten chromium python3
+  # the fuzz targets (tests/fuzz): clang, and libFuzzer with the sanitizers' runtimes
+  clang libclang-rt-14-dev
   # chromium's setuid sandbox: a user other than root needs it wherever user namespaces cannot be
   # made (in a container or a chroot), and apt leaves it out as a recommendation only.
   chromium-sandbox)

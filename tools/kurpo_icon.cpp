@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int scale = std::atoi(argv[1]);
-  const char* const* xpm = kurpo::assets::WindowIcon();
+  const kurpo::XpmLines xpm = kurpo::assets::WindowIcon();
   std::vector<uint8_t> clear;
   const kurpo::Image icon = kurpo::DecodeXpmImage(xpm, &clear);
   if (icon.width == 0 || scale < 1 || scale > 16) {

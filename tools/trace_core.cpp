@@ -348,7 +348,7 @@ int WriteSheets(const std::string& dir) {
   }
   const struct {
     const char* file;
-    const char* const* xpm;
+    XpmLines xpm;
   } sheets[] = {{"enemy.bmp", assets::EnemySheet()},
                 {"kurpo.bmp", assets::KurpoSheet()},
                 {"title.bmp", assets::TitlePicture()}};

@@ -3,8 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <cstring>
+#include <charconv>
+#include <limits>
+#include <span>
 #include <string_view>
 
 namespace kurpo {
@@ -15,6 +16,13 @@ namespace {
 constexpr int kMostCharsPerPixel = 4;
 // Larger than any picture of the game, small enough that its pixels always fit in memory.
 constexpr int kMostSide = 4096;
+
+struct Header {
+  int width = 0;
+  int height = 0;
+  int colours = 0;
+  int chars = 0;
+};
 
 struct Colour {
   uint32_t code;
@@ -64,18 +72,46 @@ bool IsNone(std::string_view value) {
          std::tolower(uint8_t(value[3])) == 'e';
 }
 
+// The words of `text` between blanks and tabs, as many as `words` holds; returns how many it found.
+size_t SplitWords(std::string_view text, std::span<std::string_view> words) {
+  size_t count = 0;
+  while (!text.empty() && count < words.size()) {
+    const size_t start = text.find_first_not_of(" \t");
+    if (start == std::string_view::npos) break;
+    text.remove_prefix(start);
+    const size_t end = std::min(text.find_first_of(" \t"), text.size());
+    words[count++] = text.substr(0, end);
+    text.remove_prefix(end);
+  }
+  return count;
+}
+
+// A header number: the whole word in decimal digits, no sign, from `least` to `most`.
+bool ParseNumber(std::string_view word, int least, int most, int& value) {
+  if (word.empty() || word[0] < '0' || word[0] > '9') return false;
+  const char* const end = word.data() + word.size();
+  const auto [stop, error] = std::from_chars(word.data(), end, value);
+  return error == std::errc{} && stop == end && value >= least && value <= most;
+}
+
+// "WIDTH HEIGHT COLOURS CHARS-PER-PIXEL" and nothing more, each within what the picture's lines
+// can hold: a colour line for each colour and a row for each row after the header line.
+bool ParseHeader(std::string_view line, size_t lineCount, Header& header) {
+  std::string_view words[5];
+  if (SplitWords(line, words) != 4) return false;
+  if (!ParseNumber(words[0], 1, kMostSide, header.width) ||
+      !ParseNumber(words[1], 1, kMostSide, header.height) ||
+      !ParseNumber(words[2], 1, std::numeric_limits<int>::max(), header.colours) ||
+      !ParseNumber(words[3], 1, kMostCharsPerPixel, header.chars)) {
+    return false;
+  }
+  return size_t(header.colours) + size_t(header.height) < lineCount;
+}
+
 // The colour line after its code: pairs of a key and a value, of which the colour key "c" counts.
 bool ParseColour(std::string_view rest, Colour& colour) {
   std::string_view words[16];
-  size_t count = 0;
-  while (!rest.empty() && count < std::size(words)) {
-    const size_t start = rest.find_first_not_of(" \t");
-    if (start == std::string_view::npos) break;
-    rest.remove_prefix(start);
-    const size_t end = std::min(rest.find_first_of(" \t"), rest.size());
-    words[count++] = rest.substr(0, end);
-    rest.remove_prefix(end);
-  }
+  const size_t count = SplitWords(rest, words);
   for (size_t i = 0; i + 1 < count; i += 2) {
     if (words[i] != "c") continue;
     colour.clear = IsNone(words[i + 1]);
@@ -87,41 +123,41 @@ bool ParseColour(std::string_view rest, Colour& colour) {
 
 }  // namespace
 
-Image DecodeXpmImage(const char* const* xpm, std::vector<uint8_t>* clear) {
+Image DecodeXpmImage(XpmLines lines, std::vector<uint8_t>* clear) {
   if (clear != nullptr) clear->clear();
-  if (xpm == nullptr || xpm[0] == nullptr) return {};
-  int width = 0;
-  int height = 0;
-  int colours = 0;
-  int chars = 0;
-  if (std::sscanf(xpm[0], "%d %d %d %d", &width, &height, &colours, &chars) != 4 || width < 1 ||
-      height < 1 || width > kMostSide || height > kMostSide || colours < 1 || chars < 1 ||
-      chars > kMostCharsPerPixel) {
+  Header header;
+  if (lines.empty() || lines[0] == nullptr || !ParseHeader(lines[0], lines.size(), header)) {
     return {};
   }
+  const size_t colours = size_t(header.colours);
+  const size_t chars = size_t(header.chars);
+  const XpmLines colourLines = lines.subspan(1, colours);
+  const XpmLines rows = lines.subspan(1 + colours, size_t(header.height));
 
   std::vector<Colour> palette;
-  palette.reserve(size_t(colours));
-  for (int i = 1; i <= colours; ++i) {
-    const char* line = xpm[i];
-    if (line == nullptr || std::strlen(line) < size_t(chars)) return {};
-    Colour colour{CodeAt(line, chars), 0, false};
-    if (!ParseColour(std::string_view(line + chars), colour)) return {};
+  palette.reserve(colours);
+  for (const char* line : colourLines) {
+    if (line == nullptr) return {};
+    const std::string_view text(line);
+    if (text.size() < chars) return {};
+    Colour colour{CodeAt(line, header.chars), 0, false};
+    if (!ParseColour(text.substr(chars), colour)) return {};
     palette.push_back(colour);
   }
   std::sort(palette.begin(), palette.end(),
             [](const Colour& a, const Colour& b) { return a.code < b.code; });
+  // Every row is there and long enough before the picture's pixels are allocated.
+  const size_t rowBytes = size_t(header.width) * chars;
+  for (const char* row : rows) {
+    if (row == nullptr || std::string_view(row).size() < rowBytes) return {};
+  }
 
-  Image image(width, height);
-  if (clear != nullptr) clear->assign(size_t(width) * size_t(height), 0);
-  for (int y = 0; y < height; ++y) {
-    const char* row = xpm[1 + colours + y];
-    if (row == nullptr || std::strlen(row) < size_t(width) * size_t(chars)) {
-      if (clear != nullptr) clear->clear();
-      return {};
-    }
-    for (int x = 0; x < width; ++x) {
-      const uint32_t code = CodeAt(row + size_t(x) * size_t(chars), chars);
+  Image image(header.width, header.height);
+  if (clear != nullptr) clear->assign(size_t(header.width) * size_t(header.height), 0);
+  for (int y = 0; y < header.height; ++y) {
+    const char* row = rows[size_t(y)];
+    for (int x = 0; x < header.width; ++x) {
+      const uint32_t code = CodeAt(row + size_t(x) * chars, header.chars);
       const auto found = std::lower_bound(
           palette.begin(), palette.end(), code,
           [](const Colour& colour, uint32_t wanted) { return colour.code < wanted; });
@@ -130,7 +166,9 @@ Image DecodeXpmImage(const char* const* xpm, std::vector<uint8_t>* clear) {
         return {};
       }
       image.at(x, y) = found->rgb;
-      if (clear != nullptr) (*clear)[size_t(y) * size_t(width) + size_t(x)] = found->clear ? 1 : 0;
+      if (clear != nullptr) {
+        (*clear)[size_t(y) * size_t(header.width) + size_t(x)] = found->clear ? 1 : 0;
+      }
     }
   }
   return image;

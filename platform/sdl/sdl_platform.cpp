@@ -81,7 +81,7 @@ class SdlPlatform final : public Platform {
       EndProgram(1);
     }
     if (!style.borderless) OfferMoveAndCloseOnly(window.sdl);
-    if (style.iconXpm != nullptr) SetIcon(window.sdl, style.iconXpm);
+    if (!style.iconXpm.empty()) SetIcon(window.sdl, style.iconXpm);
     if (displayFd_ < 0) displayFd_ = DisplayConnection(window.sdl);
     if (id == WindowId::Game) {
       StartTicks();
@@ -383,7 +383,7 @@ class SdlPlatform final : public Platform {
   }
 
   // The picture's "None" pixels stay clear in the icon.
-  static void SetIcon(SDL_Window* window, const char* const* xpm) {
+  static void SetIcon(SDL_Window* window, XpmLines xpm) {
     std::vector<uint8_t> clear;
     const Image icon = DecodeXpmImage(xpm, &clear);
     if (icon.width == 0) return;
