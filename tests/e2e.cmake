@@ -31,9 +31,17 @@ if(X11_FOUND)
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/gamepads.sh $<TARGET_FILE:kurpo_with_pads>)
   set_tests_properties(e2e_gamepads PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)
 
+  # A recorded game, and its replays by kurpo-trace and by the game itself.
+  add_test(NAME e2e_record_replay
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/record_replay.sh $<TARGET_FILE:kurpo>
+                   $<TARGET_FILE:kurpo-trace> $<TARGET_FILE:kurpo_close_window>)
+  set_tests_properties(e2e_record_replay PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+                                                    RUN_SERIAL TRUE)
+
   # A test machine has no sound card: SDL's dummy device stands in for one, or the game would
   # rightly say on stderr that it plays silently, which these tests take for a fault.
-  set_property(TEST e2e_game_on_screen e2e_gamepads APPEND PROPERTY ENVIRONMENT SDL_AUDIODRIVER=dummy)
+  set_property(TEST e2e_game_on_screen e2e_gamepads e2e_record_replay APPEND PROPERTY ENVIRONMENT
+                                                                    SDL_AUDIODRIVER=dummy)
   if(TEST e2e_fullscreen)
     set_property(TEST e2e_fullscreen APPEND PROPERTY ENVIRONMENT SDL_AUDIODRIVER=dummy)
   endif()

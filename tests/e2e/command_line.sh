@@ -44,4 +44,23 @@ check "with no argument and no display it ends with status 1" \
   test "$(cat "$WORK/plain.status")" = 1
 check "saying there is no display" grep -q '^kurpo: no display' "$WORK/plain.err"
 
+# A file to replay that is not a whole recording of these rules is refused before any display is
+# asked for: one line, status 2, nothing else.
+printf 'kurpo-recording 1 rules 1\ngame players 1 seed 5\n0\n1f\n' >"$WORK/cut.rec"
+: >"$WORK/empty.rec"
+head -c 4096 /dev/urandom >"$WORK/random.rec"
+printf 'kurpo-recording 1 rules 999\ngame players 1 seed 5\n0\nend 1 0000000000000000\n' \
+  >"$WORK/other.rec"
+for name in cut empty random other missing; do
+  run "replay-$name" --replay "$WORK/$name.rec"
+  check "--replay of the $name file ends with status 2" test "$(cat "$WORK/replay-$name.status")" = 2
+  check "saying why in one line" \
+    bash -c "[ \"\$(wc -l <'$WORK/replay-$name.err')\" = 1 ] && grep -q '^kurpo: cannot replay ' '$WORK/replay-$name.err'"
+  check "and nothing else" test ! -s "$WORK/replay-$name.out"
+done
+grep -h . "$WORK"/replay-*.err | sed 's/^/     /'
+run record-nowhere --record "$WORK/no/such/folder/games.rec"
+check "--record into a folder that is not there ends with status 1 and one line" \
+  bash -c "[ \"\$(cat '$WORK/record-nowhere.status')\" = 1 ] && [ \"\$(wc -l <'$WORK/record-nowhere.err')\" = 1 ]"
+
 finish_checks
