@@ -5,6 +5,8 @@
 
 #include <chrono>
 
+#include "shell/input_sample.h"
+#include "sim/world_hash.h"
 #include "sound/cues.h"
 #include "tests/bench/allocation_counter.h"
 #include "tests/bench/busy_world.h"
@@ -93,6 +95,27 @@ void BM_TimerTickWithSounds(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_TimerTickWithSounds)->UseManualTime();
+
+// What the tick's input record costs of a busy tick: the record sampled from both players' keys,
+// as the tick begins, and the world's hash that ends a recorded game and checks a replay.
+void BM_TickInputSample(benchmark::State& state) {
+  BusyWorld world;
+  world.platform.SetKeyHeld(vk::J, true);
+  world.platform.SetKeyHeld(vk::Numpad8, true);
+  const long before = testing::AllocationCount();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(SampleInput(2, world.platform));
+  state.counters["allocs_per_run"] = benchmark::Counter(double(testing::AllocationCount() - before),
+                                                        benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TickInputSample);
+
+void BM_WorldHash(benchmark::State& state) {
+  BusyWorld world;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(WorldHash(world.game));
+}
+BENCHMARK(BM_WorldHash);
 
 // The sounds alone: the copy of the world and the comparison with it, every slot looked at.
 void BM_SoundCues(benchmark::State& state) {
