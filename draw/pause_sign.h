@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "draw/painter.h"
 #include "draw/raster/image.h"
+#include "draw/raster/painter.h"
 #include "draw/raster/text.h"
 
 namespace kurpo {

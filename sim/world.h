@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "draw/painter.h"
 #include "draw/raster/image.h"
+#include "draw/raster/painter.h"
 #include "draw/raster/text.h"
 #include "platform/platform.h"
 #include "sim/table.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/controls.h"
+#include "draw/controls.h"
 #include "tests/game_fixture.h"
 
 namespace kurpo::testing {
