@@ -18,7 +18,8 @@ kurpo_layer(kurpo_platform_sdl STATIC
   platform/sdl/sdl_x11.cpp
   platform/sdl/sdl_x11_errors.cpp
   platform/standard_streams.cpp)
-target_link_libraries(kurpo_platform_sdl PUBLIC kurpo_raster kurpo_pad_seats
+kurpo_include_root(kurpo_platform_sdl platform/sdl platform/standard_streams.h)
+target_link_libraries(kurpo_platform_sdl PUBLIC kurpo_raster kurpo_seam kurpo_pad_seats
                                          PRIVATE SDL2_mixer::SDL2_mixer SDL2::SDL2)
 
 add_executable(kurpo shell/main.cpp)

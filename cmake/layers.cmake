@@ -3,24 +3,50 @@
 # plain C++ that talks to the machine through platform/platform.h only. A build for another machine
 # includes this file (after cmake/glyphs.cmake) and adds a platform of its own beside them.
 #
-# The game window is one class whose routines lie in sim/, draw/ and shell/, so those layers call
-# one another; they are object libraries, gathered into kurpo_game, which a program links together
+# Each library sees only the headers of the layers it may use (HACKING's table of layers): its
+# own include root, a folder of the build tree that holds links to its own folders alone, and the
+# roots of the libraries it links. So "sim/world.h" is found from every layer above the rules, and
+# a file of the rules that includes "shell/..." fails to build.
+#
+# The game window is one class whose routines lie in sim/, draw/ and shell/: the rules declare it,
+# the drawing defines its drawing routines and the shell the rest, so each of those layers only
+# looks down. They are object libraries, gathered into kurpo_game, which a program links together
 # with exactly one platform.
+
+# Gives a target an include root that holds only the given paths of the source tree (folders or
+# single headers), under the same names.
+function(kurpo_include_root target)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  foreach(path IN LISTS ARGN)
+    get_filename_component(parent ${root}/${path} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${path} ${root}/${path} SYMBOLIC)
+  endforeach()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL INTERFACE_LIBRARY)
+    target_include_directories(${target} INTERFACE ${root})
+  elseif(type STREQUAL EXECUTABLE)
+    target_include_directories(${target} PRIVATE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
 
 function(kurpo_layer name kind)
   add_library(${name} ${kind} ${ARGN})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${KURPO_WARNINGS})
 endfunction()
 
 # Drawing on an image: boxes, masked sprites and their fast paths, text from the glyph table made
 # at build time, pictures and the XPM decoder. Depends on nothing else of the game.
 kurpo_layer(kurpo_raster STATIC
+  draw/raster/painter.cpp
   draw/raster/raster.cpp
   draw/raster/sheet_spans.cpp
   draw/raster/text.cpp
   draw/raster/xpm.cpp
   ${KURPO_GLYPH_SOURCE})
+kurpo_include_root(kurpo_raster draw/raster)
 # Drawing's inner loops, the sea's fill above all, can run at half speed or worse on some
 # processors when a loop happens to start at an unlucky place in its cache line; starting every
 # loop of the drawing code on a line of its own keeps a frame's cost the same from one build to the
@@ -32,6 +58,12 @@ if(KURPO_HAS_ALIGN_LOOPS)
                               DIRECTORY ${CMAKE_SOURCE_DIR}
                               PROPERTIES COMPILE_OPTIONS -falign-loops=64)
 endif()
+
+# The seam: the one interface to the machine, which the game's layers use and every platform
+# implements. Its image type is the drawing layer's, below everything.
+add_library(kurpo_seam INTERFACE)
+kurpo_include_root(kurpo_seam platform/platform.h)
+target_link_libraries(kurpo_seam INTERFACE kurpo_raster)
 
 # The rules: the world, its checked tables, the kinds and every routine of play.
 kurpo_layer(kurpo_sim OBJECT
@@ -47,17 +79,20 @@ kurpo_layer(kurpo_sim OBJECT
   sim/world.cpp
   sim/world_hash.cpp
   sim/world_move.cpp)
+kurpo_include_root(kurpo_sim sim)
 target_link_libraries(kurpo_sim PUBLIC kurpo_raster)
+# The rules still read the held keys from the platform themselves.
+target_link_libraries(kurpo_sim PUBLIC kurpo_seam)
 
 # What a frame shows, drawn through the painter, and the game's pictures.
 kurpo_layer(kurpo_draw OBJECT
   assets/assets.cpp
   draw/captions.cpp
-  draw/painter.cpp
   draw/pause_sign.cpp
   draw/screen.cpp
   draw/sprites.cpp)
-target_link_libraries(kurpo_draw PUBLIC kurpo_raster)
+kurpo_include_root(kurpo_draw draw assets)
+target_link_libraries(kurpo_draw PUBLIC kurpo_sim kurpo_raster)
 # The XPM sources are C with string literals assigned to char*: fine for C, noisy for C++.
 set_source_files_properties(assets/assets.cpp DIRECTORY ${CMAKE_SOURCE_DIR}
                             PROPERTIES COMPILE_OPTIONS -Wno-write-strings)
@@ -66,6 +101,8 @@ set_source_files_properties(assets/assets.cpp DIRECTORY ${CMAKE_SOURCE_DIR}
 kurpo_layer(kurpo_sound OBJECT
   sound/cues.cpp
   sound/effects.cpp)
+kurpo_include_root(kurpo_sound sound)
+target_link_libraries(kurpo_sound PUBLIC kurpo_sim kurpo_seam)
 
 # The flow: the command line, the game window's events and loop, the title menu.
 kurpo_layer(kurpo_shell OBJECT
@@ -74,17 +111,23 @@ kurpo_layer(kurpo_shell OBJECT
   shell/input_sample.cpp
   shell/recording.cpp
   shell/title_menu.cpp)
+kurpo_include_root(kurpo_shell shell)
+target_link_libraries(kurpo_shell PUBLIC kurpo_draw kurpo_sound kurpo_sim kurpo_seam)
 target_compile_definitions(kurpo_shell PRIVATE KURPO_VERSION="${PROJECT_VERSION}")
 
-# The whole game but its platform and its main.
-add_library(kurpo_game STATIC $<TARGET_OBJECTS:kurpo_sim> $<TARGET_OBJECTS:kurpo_draw>
-                              $<TARGET_OBJECTS:kurpo_sound> $<TARGET_OBJECTS:kurpo_shell>)
-target_include_directories(kurpo_game PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(kurpo_game PUBLIC kurpo_raster)
+# The whole game but its platform and its main. Each object library linked here directly puts its
+# objects in once, and gives its include roots to what links the game.
+add_library(kurpo_game STATIC)
+target_link_libraries(kurpo_game PUBLIC kurpo_sim kurpo_draw kurpo_sound kurpo_shell kurpo_raster)
 
-# Plain code that platforms share: which player a gamepad steers.
+# Plain code that platforms share, beside the seam: which player a gamepad steers, the
+# generator and the tick schedule.
 kurpo_layer(kurpo_pad_seats STATIC platform/pad_seats.cpp)
+kurpo_include_root(kurpo_pad_seats platform/pad_seats.h platform/splitmix.h
+                                   platform/tick_schedule.h)
+target_link_libraries(kurpo_pad_seats PUBLIC kurpo_seam)
 
 # The platform without a screen, for tests and tools.
 kurpo_layer(kurpo_platform_headless STATIC platform/headless/headless_platform.cpp)
-target_link_libraries(kurpo_platform_headless PUBLIC kurpo_raster)
+kurpo_include_root(kurpo_platform_headless platform/headless)
+target_link_libraries(kurpo_platform_headless PUBLIC kurpo_seam kurpo_pad_seats)

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "shell/controls.h"
+#include "draw/controls.h"
 
 namespace kurpo {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "draw/painter.h"
 #include "draw/raster/image.h"
+#include "draw/raster/painter.h"
 #include "draw/raster/text.h"
 
 namespace kurpo {

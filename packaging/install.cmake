@@ -10,6 +10,7 @@ include(GNUInstallDirs)
 add_executable(kurpo-icon ${CMAKE_SOURCE_DIR}/tools/kurpo_icon.cpp
                           ${CMAKE_SOURCE_DIR}/tools/png_writer.cpp)
 target_compile_options(kurpo-icon PRIVATE ${KURPO_WARNINGS})
+kurpo_include_root(kurpo-icon tools)
 target_link_libraries(kurpo-icon PRIVATE kurpo_game)
 
 set(KURPO_ICON_SCALES 1 2 4)  # the icon is 32 x 32

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "shell/controls.h"
+#include "draw/controls.h"
 
 #ifndef KURPO_VERSION
 #error "the build names the game's version in KURPO_VERSION"

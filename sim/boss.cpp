@@ -32,7 +32,7 @@ void Frm_mainO::Boss_Move(int16_t e) {
     case Spawn:
       boss.X = 400;
       boss.Y = 118;
-      TakeKind(boss, kKinds[Boss]);
+      TakeKind(boss);
       boss.State = kCharge;
       break;
     case kCharge:

@@ -23,7 +23,7 @@ void Frm_mainO::Capsule_Move(int16_t j) {
   EnemyRec& capsule = Enemies[j];
   switch (capsule.State) {
     case Spawn:
-      TakeKind(capsule, KindOf(capsule.Kind));
+      TakeKind(capsule);
       capsule.State = kMoving;
       capsule.X = 399;
       capsule.Y = 150;
@@ -44,6 +44,11 @@ void Frm_mainO::Capsule_Move(int16_t j) {
       break;
     case Trapped:
       Enemy_Trapped(j);
+      break;
+    case Kicked:
+      // A fish collects a trapped capsule rather than kick it; a kind that moves as one but gives
+      // nothing is kicked out as any enemy.
+      Enemy_Kicked(j);
       break;
     default:
       break;

@@ -18,7 +18,6 @@ constexpr int16_t kMovingDown = 1;
 
 constexpr int32_t kStep = 20;
 constexpr int16_t kSideBounces = 10;
-constexpr int16_t kHitPoints = kKinds[Chain].hp;
 constexpr int16_t kSegments = 3;
 constexpr int16_t kSegmentPresent = 1;
 
@@ -68,7 +67,7 @@ void Frm_mainO::Chain_Move(int16_t e) {
   EnemyRec& chain = Enemies[e];
 
   if (chain.State == Spawn) {
-    TakeKind(chain, kKinds[Chain]);
+    TakeKind(chain);
     if (RandomBelow(2) != 0) {
       chain.X = 399;
       FaceLeft(chain);
@@ -145,9 +144,12 @@ void Frm_mainO::Chain_Move(int16_t e) {
     }
   }
 
-  // The segment of the present hit count carries a bubble. Several hits in one tick skip the
-  // segments in between; a trapped or kicked head has 0 left, so a freed tail gets no mark.
-  if (chain.HP > 0 && chain.HP < kHitPoints) Tails[chain.Aux].SegState[3 - chain.HP] = Trapped;
+  // The segment of the present hit count carries a bubble, the first one at the first hit. Several
+  // hits in one tick skip the segments in between; a trapped or kicked head has 0 left, so a freed
+  // tail gets no mark.
+  const int16_t hitPoints = KindOf(chain.Kind).hp;
+  if (chain.HP > 0 && chain.HP < hitPoints && chain.HP <= kSegments)
+    Tails[chain.Aux].SegState[kSegments - chain.HP] = Trapped;
 }
 
 }  // namespace kurpo

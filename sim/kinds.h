@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "sim/table.h"
 #include "sim/world.h"
 
 namespace kurpo {
@@ -154,13 +155,21 @@ inline constexpr auto kKinds = std::to_array<KindRow>({
      .collected = KindSound::LifeCap},
 });
 
-// The row of a kind; a Kind outside the table reads as row 0.
-constexpr const KindRow& KindOf(int16_t kind) {
-  return kind > 0 && kind < int16_t(kKinds.size()) ? kKinds[size_t(kind)] : kKinds[0];
+// Whether a Kind has a row: the script's digits past the table name no kind yet.
+constexpr bool HasRow(int16_t kind) {
+  return kind >= 0 && kind < int16_t(kKinds.size());
 }
 
-// Gives a spawning enemy its kind's look, size and hit points.
-inline void TakeKind(EnemyRec& enemy, const KindRow& row) {
+// The row of an enemy's Kind. Routines take their row from here rather than by their own name,
+// so that a kind may move by another kind's routine and still be itself.
+constexpr const KindRow& KindOf(int16_t kind) {
+  if (!HasRow(kind)) TableIndexFault("kKinds", kind, long(kKinds.size()));
+  return kKinds[size_t(kind)];
+}
+
+// Gives a spawning enemy the look, size and hit points of its own kind.
+inline void TakeKind(EnemyRec& enemy) {
+  const KindRow& row = KindOf(enemy.Kind);
   SetCells(enemy, row.cells.srcX, row.cells.srcY, row.cells.maskX, row.cells.maskY);
   enemy.W = row.w;
   enemy.H = row.h;

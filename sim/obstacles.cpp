@@ -34,15 +34,31 @@ bool OutAtASide(int32_t x) {
   return x < -32 || x > 400;
 }
 
+// No bubble traps these three kinds, but a trappable kind may move as one of them: trapped or
+// kicked, it is moved as any enemy is, and true comes back.
+bool MovedAsAnyEnemy(Frm_mainO& world, int16_t e) {
+  switch (world.Enemies[e].State) {
+    case Trapped:
+      world.Enemy_Trapped(e);
+      return true;
+    case Kicked:
+      world.Enemy_Kicked(e);
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void Frm_mainO::Hook_Move(int16_t e) {
   EnemyRec& hook = Enemies[e];
+  if (MovedAsAnyEnemy(*this, e)) return;
   if (hook.State == Spawn) {
     hook.X = 400;
     hook.Y = RandomBelow(200) + 50;
     hook.State = kHookDrifting;
-    TakeKind(hook, kKinds[Hook]);
+    TakeKind(hook);
   }
   // It drifts already on its spawn tick, and never changes its height.
   hook.X += ScrollX;
@@ -51,8 +67,9 @@ void Frm_mainO::Hook_Move(int16_t e) {
 
 void Frm_mainO::Lurker_Move(int16_t e) {
   EnemyRec& lurker = Enemies[e];
+  if (MovedAsAnyEnemy(*this, e)) return;
   if (lurker.State == Spawn) {
-    TakeKind(lurker, kKinds[Lurker]);
+    TakeKind(lurker);
     lurker.State = kLurkerHidden;
     lurker.X = 400;
     lurker.Y = kBelowTheSea;
@@ -85,11 +102,12 @@ void Frm_mainO::Lurker_Move(int16_t e) {
 
 void Frm_mainO::Pillar_Move(int16_t e) {
   EnemyRec& pillar = Enemies[e];
+  if (MovedAsAnyEnemy(*this, e)) return;
   switch (pillar.State) {
     case Spawn:
       pillar.X = 400;
       pillar.Y = kBelowTheSea;
-      TakeKind(pillar, kKinds[Pillar]);
+      TakeKind(pillar);
       pillar.Target = int16_t(RandomBelow(Player));
       pillar.State = kPillarApproaching;
       break;

@@ -30,7 +30,7 @@ void Frm_mainO::Faller_Move(int16_t e) {
       faller.X = RandomBelow(300) + 100;
       faller.Y = -32;
       faller.State = kSwimming;
-      TakeKind(faller, kKinds[Faller]);
+      TakeKind(faller);
       break;
     case kSwimming:
       // Gone at either side or the bottom; a Faller that leaves does not blink any more.
@@ -67,7 +67,7 @@ void Frm_mainO::Pulser_Move(int16_t e) {
       }
       pulser.Y = RandomBelow(268);
       pulser.State = kSwimming;
-      TakeKind(pulser, kKinds[Pulser]);
+      TakeKind(pulser);
       pulser.Count = kPulserCycle;
       pulser.Target = int16_t(RandomBelow(Player));
       // Until its first decision a new Pulser glides level, whatever the slot's last occupant left
@@ -126,7 +126,7 @@ void Frm_mainO::Dasher_Move(int16_t e) {
   EnemyRec& dasher = Enemies[e];
   switch (dasher.State) {
     case Spawn:
-      TakeKind(dasher, kKinds[Dasher]);
+      TakeKind(dasher);
       if (RandomBelow(2) == 0) {
         dasher.X = -32;
         dasher.Turn = 0;

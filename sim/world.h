@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
-#include "draw/painter.h"
 #include "draw/raster/image.h"
+#include "draw/raster/painter.h"
 #include "draw/raster/text.h"
 #include "platform/platform.h"
 #include "sim/input.h"

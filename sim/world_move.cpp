@@ -42,7 +42,7 @@ void Frm_mainO::World_Move() {
   // known kind is not moved at all.
   for (int16_t e = 0; e <= 10; ++e) {
     const EnemyRec& enemy = Enemies[e];
-    if (enemy.State <= 0) continue;
+    if (enemy.State <= 0 || !HasRow(enemy.Kind)) continue;
     const KindMove move = KindOf(enemy.Kind).move;
     if (move != nullptr) (this->*move)(e);
   }

@@ -53,6 +53,89 @@ TEST_F(KindsTest, EveryKindComesInThroughTheWorldUpdateWithItsHitPointsSizeAndAP
   }
 }
 
+// Every move routine of the table, with the designed kind it was written for.
+struct Routine {
+  std::string_view name;
+  KindMove move;
+  int16_t kind;
+};
+
+constexpr Routine kRoutines[] = {
+    {"Faller_Move", &Frm_mainO::Faller_Move, Faller},
+    {"Pulser_Move", &Frm_mainO::Pulser_Move, Pulser},
+    {"Dasher_Move", &Frm_mainO::Dasher_Move, Dasher},
+    {"Hook_Move", &Frm_mainO::Hook_Move, Hook},
+    {"Lurker_Move", &Frm_mainO::Lurker_Move, Lurker},
+    {"Chain_Move", &Frm_mainO::Chain_Move, Chain},
+    {"Pillar_Move", &Frm_mainO::Pillar_Move, Pillar},
+    {"Boss_Move", &Frm_mainO::Boss_Move, Boss},
+    {"Capsule_Move", &Frm_mainO::Capsule_Move, SpreadCap},
+};
+
+TEST_F(KindsTest, AKindMovedByAnotherKindsRoutineComesInWithTheSizeAndHitPointsOfItsOwnRow) {
+  for (const Routine& r : kRoutines) {
+    SCOPED_TRACE(std::string(r.name));
+    NewGame(1);
+    // A trial kind: another row than the routine's own, of another size and other hit points.
+    const int16_t trial = r.kind == Boss ? Pillar : Boss;
+    ASSERT_NE(KindOf(trial).hp, KindOf(r.kind).hp);
+    ASSERT_NE(KindOf(trial).h, KindOf(r.kind).h);
+    EnemyRec& enemy = PlaceEnemy(3, trial, Spawn, 7, 9, 99, 5, 6);
+    (game.*r.move)(3);
+    EXPECT_EQ(enemy.HP, KindOf(trial).hp);
+    EXPECT_EQ(enemy.W, KindOf(trial).w);
+    EXPECT_EQ(enemy.H, KindOf(trial).h);
+  }
+}
+
+TEST_F(KindsTest, AChainOfAKindWithOneHitPointShowsNoHitOnItsTailAtFullHitPoints) {
+  NewGame(1);
+  EnemyRec& enemy = PlaceEnemy(3, Faller, Spawn, 7, 9);
+  game.Chain_Move(3);
+  ASSERT_EQ(enemy.HP, 1);
+  game.Chain_Move(3);
+  const TailRec& tail = game.Tails[enemy.Aux];
+  for (int16_t j = 0; j < 3; ++j)
+    EXPECT_NE(tail.SegState[j], Trapped) << "segment " << j;
+}
+
+// Every routine takes an enemy in a bubble and a kicked one as the others do (the Boss its own
+// way), so a kind that can be trapped may move by any of them.
+TEST_F(KindsTest, EveryRoutineHandsOnATrappedAndAKickedEnemy) {
+  for (const Routine& r : kRoutines) {
+    SCOPED_TRACE(std::string(r.name));
+    NewGame(1);
+    EnemyRec& enemy = PlaceEnemy(3, r.kind, Spawn, 7, 9);
+    (game.*r.move)(3);
+    const bool boss = r.kind == Boss;
+
+    enemy.State = Trapped;
+    enemy.TrapTime = 5;
+    enemy.X = 100;
+    enemy.Y = 100;
+    (game.*r.move)(3);
+    EXPECT_EQ(enemy.State, Trapped);
+    EXPECT_EQ(enemy.TrapTime, 4);
+    EXPECT_EQ(enemy.X, 100) << "a bubble does not drift";
+    EXPECT_EQ(enemy.Y, boss ? 100 : 98) << "a bubble rises, but the Boss's holds it";
+
+    enemy.State = Kicked;
+    enemy.Y = 100;
+    (game.*r.move)(3);
+    EXPECT_EQ(enemy.State, Kicked);
+    EXPECT_EQ(enemy.X, 100) << "a kicked enemy does not drift";
+    EXPECT_EQ(enemy.Y, boss ? 120 : 132) << "it sinks";
+    enemy.Y = 290;
+    (game.*r.move)(3);
+    EXPECT_EQ(enemy.State, Free) << "out at the bottom";
+  }
+}
+
+TEST(KindRowsTest, AKindOutsideTheTableStopsTheProgram) {
+  EXPECT_DEATH(KindOf(int16_t(kKinds.size())), "index 13 is outside the table kKinds");
+  EXPECT_DEATH(KindOf(-1), "index -1 is outside the table kKinds");
+}
+
 TEST(KindRowsTest, WhatARowSaysFitsWhatCanHappenToItsKind) {
   for (int16_t k = 1; k < int16_t(kKinds.size()); ++k) {
     const KindRow& row = kKinds[size_t(k)];

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/controls.h"
+#include "draw/controls.h"
 #include "tests/game_fixture.h"
 
 namespace kurpo::testing {

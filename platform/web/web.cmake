@@ -19,16 +19,21 @@ include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
 # The page has no use for the platform of tests and tools.
 set_target_properties(kurpo_platform_headless PROPERTIES EXCLUDE_FROM_ALL TRUE)
 
-add_executable(kurpo-web
-  ${KURPO_WEB_DIR}/web_keys.cpp
-  ${KURPO_WEB_DIR}/web_main.cpp
-  ${KURPO_WEB_DIR}/web_pads.cpp
-  ${KURPO_WEB_DIR}/web_platform.cpp)
+# The browser platform, which sees the seam and what platforms share, like the desktop's; it
+# throws nothing, and is built without exceptions, as is the program on it.
+kurpo_layer(kurpo_platform_web STATIC
+  platform/web/web_keys.cpp
+  platform/web/web_pads.cpp
+  platform/web/web_platform.cpp)
+kurpo_include_root(kurpo_platform_web platform/web)
+target_compile_options(kurpo_platform_web PRIVATE -fno-exceptions)
+target_link_libraries(kurpo_platform_web PUBLIC kurpo_seam kurpo_pad_seats)
+
+add_executable(kurpo-web ${KURPO_WEB_DIR}/web_main.cpp)
 set_target_properties(kurpo-web PROPERTIES OUTPUT_NAME kurpo SUFFIX .js
                                            RUNTIME_OUTPUT_DIRECTORY ${KURPO_WEB_SITE})
-# The browser platform throws nothing: it is built without exceptions.
 target_compile_options(kurpo-web PRIVATE ${KURPO_WARNINGS} -fno-exceptions)
-target_link_libraries(kurpo-web PRIVATE kurpo_game kurpo_pad_seats)
+target_link_libraries(kurpo-web PRIVATE kurpo_game kurpo_platform_web)
 # Asyncify lets the game's nested waits (the menu's wait, the menu coming back from inside a tick,
 # the pause after a choice) give the browser its turn and come back where they were.
 target_link_options(kurpo-web PRIVATE

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The layers stay apart: no source of the rules, the drawing, the sound, the shell, the pictures or
-# the headless platform is compiled with an SDL header on its include path, and kurpo-trace, the
-# game run without a screen, loads no SDL library at all.
+# the headless platform is compiled with an SDL header on its include path; each layer sees only
+# the headers of the layers below it (HACKING's table), which a one-line probe shows by compiling
+# with the very include flags the build gives the layer; and kurpo-trace, the game run without a
+# screen, loads no SDL library at all.
 # Usage: layers_apart.sh COMPILE_COMMANDS.json KURPO_TRACE
 set -uo pipefail
 commands=$1
@@ -16,7 +18,8 @@ if [ "$count" -lt 20 ]; then
   echo "FAIL: only $count sources of the layers in $commands"
   failed=1
 fi
-with_sdl=$(grep -i 'sdl' <<<"$layer_commands" | grep -oE -- ' -c [^ ]*\.cpp' || true)
+# SDL's headers lie in a folder named after it (the desktop platform's own root is lower case).
+with_sdl=$(grep -E -- ' (-I ?|-isystem )[^ ]*SDL' <<<"$layer_commands" | grep -oE -- ' -c [^ ]*\.cpp' || true)
 if [ -n "$with_sdl" ]; then
   echo "FAIL: compiled with SDL on the include path:"
   sed 's/^ -c /  /' <<<"$with_sdl"
@@ -24,6 +27,61 @@ if [ -n "$with_sdl" ]; then
 else
   echo "ok: $count sources of the layers, none with SDL on the include path"
 fi
+
+# A layer, named by one of its sources, and headers it may (yes) or may not (no) include. The
+# rules see the seam only as long as they read the held keys themselves.
+probes=(
+  "draw/raster/raster.cpp  no  sim/table.h platform/platform.h"
+  "sim/world.cpp           yes draw/raster/image.h platform/platform.h"
+  "sim/world.cpp           no  shell/game_window.h platform/sdl/sdl_platform.h"
+  "sim/world.cpp           no  platform/headless/headless_platform.h draw/pause_sign.h"
+  "sim/world.cpp           no  sound/cues.h assets/assets.h platform/pad_seats.h"
+  "draw/screen.cpp         yes sim/kinds.h assets/assets.h draw/raster/raster.h"
+  "draw/screen.cpp         no  shell/title_menu.h sound/effects.h"
+  "sound/cues.cpp          yes sim/world.h"
+  "sound/cues.cpp          no  shell/command_line.h draw/pause_sign.h"
+  "shell/title_menu.cpp    yes draw/pause_sign.h sound/cues.h assets/assets.h"
+  "shell/title_menu.cpp    no  platform/sdl/sdl_platform.h platform/headless/headless_platform.h"
+  "platform/headless/headless_platform.cpp yes draw/raster/image.h platform/splitmix.h"
+  "platform/headless/headless_platform.cpp no  sim/world.h shell/game_window.h"
+  "platform/sdl/sdl_keys.cpp yes platform/pad_seats.h draw/raster/xpm.h"
+  "platform/sdl/sdl_keys.cpp no  sim/world.h shell/title_menu.h platform/headless/headless_platform.h"
+)
+probe_dir=$(mktemp -d)
+trap 'rm -rf "$probe_dir"' EXIT
+for line in "${probes[@]}"; do
+  read -r source allowed headers <<<"$line"
+  command=$(grep -m1 -E -- "\"command\": .* -c [^ ]*/$source\"" "$commands")
+  if [ -z "$command" ]; then
+    echo "FAIL: no compile command for $source"
+    failed=1
+    continue
+  fi
+  compiler=$(sed -E 's/^ *"command": "([^ ]+) .*/\1/' <<<"$command")
+  # Each flag as one word: the compiler takes a folder joined to -I and -isystem alike.
+  mapfile -t flags < <(grep -oE -- ' (-I ?|-isystem )[^ ]+| -std=[^ ]+' <<<"$command" |
+    sed -E 's/^ //; s/^(-I|-isystem) /\1/')
+  for header in $headers; do
+    # From a folder of its own, so that nothing is found beside the probe.
+    printf '#include "%s"\n' "$header" >"$probe_dir/probe.cpp"
+    output=$(cd "$probe_dir" && "$compiler" "${flags[@]}" -fsyntax-only probe.cpp 2>&1)
+    compiled=$?
+    if [ "$allowed" = yes ] && [ $compiled -ne 0 ]; then
+      echo "FAIL: the layer of $source may include $header, but it does not compile:"
+      head -5 <<<"$output"
+      failed=1
+    elif [ "$allowed" = no ] && [ $compiled -eq 0 ]; then
+      echo "FAIL: the layer of $source sees $header"
+      failed=1
+    elif [ "$allowed" = no ] && ! grep -q -- "$header: No such file" <<<"$output"; then
+      echo "FAIL: the probe of $header from the layer of $source failed for another reason:"
+      head -5 <<<"$output"
+      failed=1
+    else
+      echo "ok: the layer of $source $([ "$allowed" = yes ] && echo sees || echo "does not see") $header"
+    fi
+  done
+done
 
 libraries=$(ldd "$trace") || { echo "FAIL: ldd cannot read $trace"; exit 1; }
 if grep -qi 'sdl' <<<"$libraries"; then

@@ -1,5 +1,5 @@
 // Drawing on a window's image through the drawing layer, written down first when asked to.
-#include "draw/painter.h"
+#include "draw/raster/painter.h"
 
 #include "draw/raster/raster.h"
 
