@@ -16,6 +16,9 @@ endif()
 string(APPEND CMAKE_CXX_FLAGS " -msimd128")
 include(${CMAKE_SOURCE_DIR}/cmake/glyphs.cmake)
 include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
+# The test page reads its address as kurpo-trace reads its options, through the same code.
+include(${CMAKE_SOURCE_DIR}/tools/quoted.cmake)
+include(${CMAKE_SOURCE_DIR}/tools/option_number.cmake)
 # The page has no use for the platform of tests and tools.
 set_target_properties(kurpo_platform_headless PROPERTIES EXCLUDE_FROM_ALL TRUE)
 
@@ -28,7 +31,7 @@ set_target_properties(kurpo-web PROPERTIES OUTPUT_NAME kurpo SUFFIX .js
                                            RUNTIME_OUTPUT_DIRECTORY ${KURPO_WEB_SITE})
 # The browser platform throws nothing: it is built without exceptions.
 target_compile_options(kurpo-web PRIVATE ${KURPO_WARNINGS} -fno-exceptions)
-target_link_libraries(kurpo-web PRIVATE kurpo_game kurpo_pad_seats)
+target_link_libraries(kurpo-web PRIVATE kurpo_game kurpo_pad_seats kurpo_option_number)
 # Asyncify lets the game's nested waits (the menu's wait, the menu coming back from inside a tick,
 # the pause after a choice) give the browser its turn and come back where they were.
 target_link_options(kurpo-web PRIVATE
