@@ -24,9 +24,11 @@ set_tests_properties(web_site PROPERTIES FIXTURES_SETUP kurpo_web_site LABELS we
 
 # The replays are played by a few browsers side by side, each taking its share (the arguments
 # of replays.test.mjs), so that the longest share rather than the sum sets the label's time.
-set(KURPO_WEB_SUITES page)
-add_test(NAME web_page COMMAND ${KURPO_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/page.test.mjs)
-foreach(share "one_fish;two_fish" "boss_group;address" "long_drift" "game_over" "boss_down")
+set(KURPO_WEB_SUITES page test_bench)
+foreach(suite page test_bench)
+  add_test(NAME web_${suite} COMMAND ${KURPO_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/${suite}.test.mjs)
+endforeach()
+foreach(share "one_fish;two_fish" "boss_group" "long_drift" "game_over" "boss_down")
   string(REPLACE ";" "_" names "${share}")
   list(APPEND KURPO_WEB_SUITES replays_${names})
   add_test(NAME web_replays_${names}

@@ -3,7 +3,8 @@
 add_library(kurpo_trace_core STATIC ${CMAKE_CURRENT_LIST_DIR}/trace_core.cpp
                                     ${CMAKE_CURRENT_LIST_DIR}/bmp_writer.cpp)
 target_compile_options(kurpo_trace_core PRIVATE ${KURPO_WARNINGS})
-target_link_libraries(kurpo_trace_core PUBLIC kurpo_game kurpo_platform_headless kurpo_quoted)
+target_link_libraries(kurpo_trace_core PUBLIC kurpo_game kurpo_platform_headless kurpo_quoted
+                                              kurpo_option_number)
 
 add_executable(kurpo-trace ${CMAKE_CURRENT_LIST_DIR}/kurpo_trace.cpp)
 target_compile_options(kurpo-trace PRIVATE ${KURPO_WARNINGS})

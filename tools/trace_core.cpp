@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -17,32 +18,18 @@
 #include "sim/world_fields.h"
 #include "sim/world_hash.h"
 #include "tools/bmp_writer.h"
+#include "tools/option_number.h"
 
 namespace kurpo::trace {
 namespace {
 
 constexpr int64_t kMaxTicks = 2147483647;  // a tick count fits a long, like the game's counters
 
-// Parses a whole argument as an unsigned decimal number no greater than max; digits only, so "+1",
-// "-1", " 1" and "1x" are all refused.
-std::optional<uint64_t> ParseUnsigned(std::string_view text, uint64_t max) {
-  if (text.empty()) return std::nullopt;
-  for (const char c : text)
-    if (c < '0' || c > '9') return std::nullopt;
-  uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value > max) return std::nullopt;
-  return value;
-}
-
 uint64_t RequireUnsigned(std::string_view option, std::string_view text, uint64_t min,
                          uint64_t max) {
-  const std::optional<uint64_t> value = ParseUnsigned(text, max);
-  if (!value || *value < min) {
-    throw UsageError{std::string(option) + " wants a whole number from " + std::to_string(min) +
-                     " to " + std::to_string(max) + ", not " + Quoted(text)};
-  }
-  return *value;
+  OptionNumber number = ReadOptionNumber(option, text, min, max);
+  if (!number.value) throw UsageError{std::move(number.refusal)};
+  return *number.value;
 }
 
 }  // namespace
@@ -64,8 +51,7 @@ Options ParseOptions(int argc, const char* const* argv) {
                             option == "--start-group" || option == "--keys" ||
                             option == "--frame" || option == "--sheets" || option == "--replay";
     if (!takesValue && option != "--draw") throw UsageError{"unknown option " + Quoted(option)};
-    if (!repeatable && seen[option])
-      throw UsageError{std::string(option) + " is given more than once"};
+    if (!repeatable && seen[option]) throw UsageError{GivenTwice(option)};
     seen[option] = true;
     if (option == "--draw") {
       options.draw = true;

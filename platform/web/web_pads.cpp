@@ -1,8 +1,9 @@
 // The browser's pads in the standard mapping: buttons 12 to 15 the D-pad, 0 the lower face button,
-// 9 Start; axes 0 and 1 the left stick, -1 to 1.
+// 9 Start; axes 0 and 1 the left stick, -1 to 1. The page's script copies just those out of
+// navigator.getGamepads(): a pad may have any number of buttons and axes.
 #include "platform/web/web_pads.h"
 
-#include <emscripten/html5.h>
+#include <emscripten.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,17 @@ namespace kurpo::web {
 
 namespace {
 
-constexpr std::array<int, kPadButtons> kStandardButton = {12, 13, 14, 15, 0, 9};
+constexpr std::array<int32_t, kPadButtons> kStandardButton = {12, 13, 14, 15, 0, 9};
+
+// clang-format off
+// Copies, of the pad in a slot, its id, whether each button named in buttons is pressed, and its
+// first axisCount axes, and nothing else of it however many buttons and axes it has; 0 when no
+// pad is there (web_page.js).
+EM_JS(int, PageReadPad, (int slot, char* id, int idSize, const int32_t* buttons, int buttonCount,
+                         int32_t* pressed, double* axes, int axisCount), {
+  return KurpoPage.readPad(slot, id, idSize, buttons, buttonCount, pressed, axes, axisCount);
+});
+// clang-format on
 
 uint32_t HashOf(std::string_view text) {
   uint32_t hash = 2166136261u;
@@ -45,15 +56,15 @@ bool WebPads::TimeToLook() {
 }
 
 void WebPads::Sample() {
-  const bool sampled = emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS;
-  const int count = sampled ? emscripten_get_num_gamepads() : 0;
   for (int slot = 0; slot < kSlots; ++slot) {
     Reading& reading = readings_[size_t(slot)];
-    EmscriptenGamepadEvent state{};
-    const bool present = slot < count &&
-                         emscripten_get_gamepad_status(slot, &state) == EMSCRIPTEN_RESULT_SUCCESS &&
-                         state.connected != 0;
-    const uint32_t name = present ? HashOf(state.id) : 0;
+    std::array<char, 64> id{};
+    std::array<int32_t, kPadButtons> pressed{};
+    std::array<double, 2> axes{};
+    const bool present = PageReadPad(slot, id.data(), int(id.size()), kStandardButton.data(),
+                                     int(kStandardButton.size()), pressed.data(), axes.data(),
+                                     int(axes.size())) != 0;
+    const uint32_t name = present ? HashOf(id.data()) : 0;
     if (reading.pad >= 0 && (!present || name != reading.name)) {
       seats_.Detach(reading.pad);
       reading = Reading{};
@@ -66,12 +77,10 @@ void WebPads::Sample() {
       reading.name = name;
       seats_.Attach(reading.pad);
     }
-    for (size_t b = 0; b < kStandardButton.size(); ++b) {
-      const int index = kStandardButton[b];
-      reading.buttons[b] = index < state.numButtons && state.digitalButton[index] != 0;
-    }
-    reading.x = state.numAxes > 0 ? AxisValue(state.axis[0]) : 0;
-    reading.y = state.numAxes > 1 ? AxisValue(state.axis[1]) : 0;
+    for (size_t b = 0; b < kStandardButton.size(); ++b)
+      reading.buttons[b] = pressed[b] != 0;
+    reading.x = AxisValue(axes[0]);
+    reading.y = AxisValue(axes[1]);
   }
 }
 

@@ -1,9 +1,9 @@
-// Gamepads in the page, read through the Gamepad API (html5.h) once per tick and fed to the pads'
-// seats (platform/pad_seats.h), which turn them into held keys and key-down events as on the
-// desktop. Browsers show a pad to a page only after one of its buttons is pressed there, and give
-// a slot that a pad has left to the next pad that comes. Reading the pads costs about a fifth of
-// what a tick's rules and drawing cost, so while the page knows of no pad it looks once a second,
-// and at once when the browser says that one has come.
+// Gamepads in the page, read through the Gamepad API (navigator.getGamepads) once per tick and fed
+// to the pads' seats (platform/pad_seats.h), which turn them into held keys and key-down events as
+// on the desktop. Browsers show a pad to a page only after one of its buttons is pressed there, and
+// give a slot that a pad has left to the next pad that comes. Reading the pads costs about a fifth
+// of what a tick's rules and drawing cost, so while the page knows of no pad it looks once a
+// second, and at once when the browser says that one has come.
 #pragma once
 
 #include <array>

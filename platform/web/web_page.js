@@ -38,6 +38,11 @@ var KurpoPage = (function () {
   let wake = null;
   let eventPending = false;
   let idleWaiters = [];
+  // A test's calls of kurpo.tick(n), each waiting until the ticks asked for up to it have run.
+  let ticksAsked = 0;
+  let tickWaiters = [];
+  // Why the test page refused its address, once it has.
+  let refused = null;
 
   // Sound. Browsers start Web Audio only after the player has done something on the page, so it
   // starts with the first key or click; these listeners come before the game's own, so the key
@@ -100,17 +105,69 @@ var KurpoPage = (function () {
       win.context.putImageData(win.image, 0, 0);
     },
 
-    testSeed(out, size) {
-      if (!testing) return 0;
-      stringToUTF8(params.get('seed') || '0', out, size);
-      return 1;
+    testing,
+
+    // The address's settings as written; the program reads them as kurpo-trace reads its options.
+    settingTimes(name) {
+      return params.getAll(name).length;
     },
 
-    // Digits only, as kurpo-trace takes them; anything else asks for no group. A number past the
-    // script's end is kept to its last group by the game.
-    testGroup() {
-      const text = testing ? params.get('group') || '' : '';
-      return /^[0-9]+$/.test(text) ? Math.min(Number(text), 0x7fffffff) : 0;
+    settingText(name, out, size) {
+      const text = params.get(name);
+      if (text === null) return -1;
+      if (size > 0) stringToUTF8(text, out, size);
+      return lengthBytesUTF8(text);
+    },
+
+    // A setting the program cannot take: the page says why and runs no game.
+    refuse(why) {
+      refused = why;
+      const line = document.createElement('p');
+      line.id = 'error';
+      line.textContent = why;
+      document.body.append(line);
+    },
+
+    // Settles the calls of kurpo.tick whose ticks have all run; returns whether there were any.
+    ticksRun(ticks) {
+      const done = tickWaiters.filter((waiter) => waiter.goal <= ticks);
+      if (done.length === 0) return false;
+      tickWaiters = tickWaiters.filter((waiter) => waiter.goal > ticks);
+      for (const waiter of done) waiter.resolve();
+      return true;
+    },
+
+    // The pads the page reads: the browser's announcement of one wakes the program to read it.
+    listenForPads() {
+      addEventListener('gamepadconnected', () => Module['_kurpo_pad_connected']());
+    },
+
+    // Copies what the game reads of the pad in a slot into the program's memory: its id (cut to
+    // idSize - 1 bytes), whether each of the buttons whose numbers lie at buttonAt is pressed, and
+    // its first axisCount axes. However many buttons and axes the pad has, no more is copied.
+    // Returns whether a pad is in the slot.
+    readPad(slot, idAt, idSize, buttonAt, buttonCount, pressedAt, axesAt, axisCount) {
+      let pad = null;
+      try {
+        const pads = navigator.getGamepads ? navigator.getGamepads() : null;
+        pad = pads && slot < pads.length ? pads[slot] : null;
+      } catch {
+        pad = null;
+      }
+      if (!pad || !pad.connected) return 0;
+      stringToUTF8(String(pad.id), idAt, idSize);
+      const buttons = pad.buttons || [];
+      for (let b = 0; b < buttonCount; ++b) {
+        const button = buttons[HEAP32[(buttonAt >> 2) + b]];
+        const pressed =
+          typeof button === 'object' && button !== null ? button.pressed : button === 1;
+        HEAP32[(pressedAt >> 2) + b] = pressed ? 1 : 0;
+      }
+      const axes = pad.axes || [];
+      for (let a = 0; a < axisCount; ++a) {
+        HEAPF64[(axesAt >> 3) + a] = a < axes.length ? +axes[a] : 0;
+      }
+      return 1;
     },
 
     fillRandom(out, count) {
@@ -206,12 +263,25 @@ var KurpoPage = (function () {
     },
   };
 
+  // A count of ticks as a refusal shows it.
+  function shown(value) {
+    try {
+      if (typeof value === 'string') return JSON.stringify(value);
+      return typeof value === 'bigint' ? `${value}n` : String(value);
+    } catch {
+      return `a value of type ${typeof value}`;
+    }
+  }
+
   // For tests and the curious: window.kurpo.ticks counts the ticks run so far; in a test page
-  // (?test&seed=N) ticks come only from kurpo.tick(n), whose promise settles once the n ticks have
-  // run and the game waits for its next event. kurpo.idle() settles at the game's next wait.
+  // (?test&seed=N) ticks come only from kurpo.tick(n), whose promise settles once its n ticks,
+  // after those of the calls before it, have run, and refuses at once a count that is not a
+  // whole number from 1 to 2^53 - 1; kurpo.ticksOwed counts the ticks asked for and not yet run.
+  // kurpo.idle() settles at the game's next wait.
   window.kurpo = {
     testing,
     get ticks() { return Module['_kurpo_ticks'] ? Module['_kurpo_ticks']() : 0; },
+    get ticksOwed() { return Module['_kurpo_ticks_owed'] ? Module['_kurpo_ticks_owed']() : 0; },
     get tickMilliseconds() {
       return Module['_kurpo_tick_milliseconds'] ? Module['_kurpo_tick_milliseconds']() : 0;
     },
@@ -223,8 +293,19 @@ var KurpoPage = (function () {
     },
     tick(n = 1) {
       if (!testing) return Promise.reject(new Error('kurpo.tick needs a test page (?test)'));
+      if (refused !== null) {
+        return Promise.reject(
+          new Error(`kurpo.tick: the test page refused its address: ${refused}`));
+      }
+      if (!Number.isSafeInteger(n) || n < 1) {
+        return Promise.reject(new RangeError(
+          `kurpo.tick wants a whole number of ticks from 1 to ${Number.MAX_SAFE_INTEGER}, ` +
+          `not ${shown(n)}`));
+      }
+      ticksAsked += n;
+      const goal = ticksAsked;
       return new Promise((resolve) => {
-        idleWaiters.push(resolve);
+        tickWaiters.push({ goal, resolve });
         Module['_kurpo_owe_ticks'](n);
       });
     },

@@ -13,6 +13,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +22,8 @@
 #include "platform/tick_schedule.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_pads.h"
+#include "sim/world.h"
+#include "tools/option_number.h"
 
 namespace kurpo {
 
@@ -39,10 +43,20 @@ EM_JS(void, PageShowWindow, (int id, int shown), { KurpoPage.showWindow(id, show
 EM_JS(void, PagePutImage, (int id, const void* rgba, int width, int height), {
   KurpoPage.putImage(id, rgba, width, height);
 });
-// Fills out with the seed of ?test&seed=N as written (at most size - 1 characters) and returns 1
-// in a test page, 0 otherwise.
-EM_JS(int, PageTestSeed, (char* out, int size), { return KurpoPage.testSeed(out, size); });
-EM_JS(int, PageTestGroup, (), { return KurpoPage.testGroup(); });
+EM_JS(int, PageTesting, (), { return KurpoPage.testing ? 1 : 0; });
+// How many times the address names a setting.
+EM_JS(int, PageSettingTimes, (const char* name), {
+  return KurpoPage.settingTimes(UTF8ToString(name));
+});
+// The bytes of the setting's first value as UTF-8, or -1 when the address has none; the value goes
+// into out, cut to size - 1 bytes, when size is not 0.
+EM_JS(int, PageSettingText, (const char* name, char* out, int size), {
+  return KurpoPage.settingText(UTF8ToString(name), out, size);
+});
+EM_JS(void, PageRefuse, (const char* why), { KurpoPage.refuse(UTF8ToString(why)); });
+// The ticks taken so far are done; returns whether that settles a test's call of kurpo.tick.
+EM_JS(int, PageTicksRun, (double ticks), { return KurpoPage.ticksRun(ticks) ? 1 : 0; });
+EM_JS(void, PageListenForPads, (), { KurpoPage.listenForPads(); });
 EM_JS(void, PageFillRandom, (uint32_t* out, int count), { KurpoPage.fillRandom(out, count); });
 EM_ASYNC_JS(void, PageWaitForEvent, (), { await KurpoPage.waitForEvent(); });
 EM_JS(void, PageEventQueued, (), { KurpoPage.eventQueued(); });
@@ -101,18 +115,23 @@ class EventQueue {
   size_t count_ = 0;
 };
 
+// A long run of a test's ticks gives the browser its turn after this many, so that the page stays
+// alive and a test can watch the run.
+constexpr int kTicksBetweenTurns = 256;
+
 class WebPlatform final : public Platform {
  public:
-  WebPlatform() {
-    std::array<char, 32> seed{};
-    testing_ = PageTestSeed(seed.data(), int(seed.size())) != 0;
-    testSeed_ = ParseSeed(seed.data());
+  explicit WebPlatform(const PageSettings& settings)
+      : testing_(settings.testing), testSeed_(settings.seed) {
+    EmscriptenVisibilityChangeEvent visibility{};
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
+      hidden_ = visibility.hidden != 0;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &OnKeyDown);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &OnKeyUp);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &OnBlur);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &OnFocus);
     emscripten_set_visibilitychange_callback(this, true, &OnVisibility);
-    emscripten_set_gamepadconnected_callback(this, true, &OnPadConnected);
+    PageListenForPads();
     emscripten_set_mousedown_callback("#title", this, true, &OnMouseDown);
     emscripten_set_mousedown_callback("#game", this, true, &OnMouseDown);
   }
@@ -161,7 +180,8 @@ class WebPlatform final : public Platform {
   Event WaitEvent() override {
     Event event;
     while (!PollEvent(event)) {
-      // Nothing to do: a test waiting for its ticks to be done hears it now.
+      // Nothing to do: a test waiting for the program to be idle hears it now.
+      ticksSinceTurn_ = 0;
       PageIdle();
       PageWaitForEvent();
     }
@@ -225,14 +245,28 @@ class WebPlatform final : public Platform {
   void PlaySounds(SoundSet effects) override { PagePlaySounds(effects, kSoundVoices); }
   void SilenceSounds() override { PageSilenceSounds(); }
 
-  int Ticks() const { return ticks_; }
+  int64_t Ticks() const { return ticks_; }
+  uint64_t TicksOwed() const { return ticksOwed_; }
   double TickMilliseconds() const { return tickMilliseconds_; }
 
-  // Asked by the page's script: a test's ticks, run one after another as the timer would.
-  void OweTicks(int count) {
-    if (!testing_ || count <= 0) return;
-    ticksOwed_ += count;
+  // Asked by the page's script: a test's ticks, run one after another as the timer would. The
+  // count owed only grows, and stops at its largest rather than wrap.
+  void OweTicks(uint64_t count) {
+    if (!testing_ || count == 0) return;
+    ticksOwed_ = count > std::numeric_limits<uint64_t>::max() - ticksOwed_
+                     ? std::numeric_limits<uint64_t>::max()
+                     : ticksOwed_ + count;
     PageEventQueued();
+  }
+
+  // The browser has shown the page a pad.
+  void PadAnnounced() {
+    pads_.LookNext();
+    // Without a use for ticks the next look may be a second away; the pad is read at the next.
+    if (timer_ != 0 && !ticksWanted_) {
+      emscripten_clear_timeout(timer_);
+      ArmTimer(TimerNow());
+    }
   }
 
  private:
@@ -249,13 +283,6 @@ class WebPlatform final : public Platform {
   Window& slot(WindowId id) { return windows_[size_t(id)]; }
   const Window& slot(WindowId id) const { return windows_[size_t(id)]; }
 
-  static uint64_t ParseSeed(const char* text) {
-    uint64_t seed = 0;
-    for (const char* c = text; *c >= '0' && *c <= '9'; ++c)
-      seed = seed * 10 + uint64_t(*c - '0');
-    return seed;
-  }
-
   void Present(WindowId id) {
     Window& window = slot(id);
     if (!window.exists || !window.shown) return;
@@ -270,12 +297,22 @@ class WebPlatform final : public Platform {
   // A test page times its ticks inside the program, where the clock is finer than the page's:
   // from the moment a tick is taken until the game asks for its next event, less the time spent
   // putting its frame on the canvas, which the native build does not do either. Play itself never
-  // reads the clock for this.
+  // reads the clock for this. The tick is done then, and a test's call that waits for it hears
+  // so before the ticks owed to later calls run; a long run gives the browser its turn now and
+  // then.
   void TickDone() {
     if (tickStart_ < 0) return;
     tickMilliseconds_ += emscripten_get_now() - tickStart_ - tickPresenting_;
     tickStart_ = -1;
+    const bool settled = PageTicksRun(double(ticks_)) != 0;
+    if (++ticksSinceTurn_ >= kTicksBetweenTurns || settled) {
+      ticksSinceTurn_ = 0;
+      if (ticksOwed_ > 0) emscripten_sleep(0);
+    }
   }
+
+  // The player looks elsewhere: the page's tab is hidden or its window has lost the focus.
+  bool Away() const { return hidden_ || !focused_; }
 
   void Post(const Event& event) {
     if (ended_) return;
@@ -376,6 +413,10 @@ class WebPlatform final : public Platform {
   void WantTicks(bool wanted) override {
     if (wanted == ticksWanted_) return;
     ticksWanted_ = wanted;
+    // A game that starts while the page is away hears so at once, as a window of the desktop that
+    // loses the focus tells it: the page may have turned away while the menu showed its choice,
+    // when the game window was not yet there to hear it.
+    if (wanted && Away()) Post(Event{EventType::Away, WindowId::Game, 0, 0, 0});
     // A test page's ticks come from the test alone; elsewhere a tick wanted again falls due on
     // the schedule, after those skipped meanwhile.
     if (testing_ || timer_ == 0 || !wanted) return;
@@ -398,6 +439,8 @@ class WebPlatform final : public Platform {
     // Once the game has ended, the page's keys are the browser's again: Enter and Space press
     // its button.
     if (ended_) return false;
+    // Keys come only to a page with the focus.
+    focused_ = true;
     const int keyCode = KeyCodeOf(key);
     const bool keep = KeepFromBrowser(keyCode);
     WindowId id = WindowId::Game;
@@ -442,18 +485,6 @@ class WebPlatform final : public Platform {
     if (FocusedWindow(id)) Post(Event{EventType::Away, id, 0, 0, 0});
   }
 
-  // Pads, like keys, play only for the page with the focus.
-  static EM_BOOL OnPadConnected(int /*type*/, const EmscriptenGamepadEvent* /*pad*/, void* self) {
-    auto& platform = *static_cast<WebPlatform*>(self);
-    platform.pads_.LookNext();
-    // Without a use for ticks the next look may be a second away; the pad is read at the next.
-    if (platform.timer_ != 0 && !platform.ticksWanted_) {
-      emscripten_clear_timeout(platform.timer_);
-      platform.ArmTimer(platform.TimerNow());
-    }
-    return EM_FALSE;
-  }
-
   static EM_BOOL OnBlur(int /*type*/, const EmscriptenFocusEvent* /*focus*/, void* self) {
     auto& platform = *static_cast<WebPlatform*>(self);
     platform.focused_ = false;
@@ -469,7 +500,8 @@ class WebPlatform final : public Platform {
   static EM_BOOL OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* change,
                               void* self) {
     auto& platform = *static_cast<WebPlatform*>(self);
-    if (change->hidden != 0) platform.LetGo();
+    platform.hidden_ = change->hidden != 0;
+    if (platform.hidden_) platform.LetGo();
     return EM_FALSE;
   }
 
@@ -479,6 +511,8 @@ class WebPlatform final : public Platform {
 
   bool MouseDown(const EmscriptenMouseEvent& mouse) {
     if (mouse.button != 0) return false;
+    // A click on the page gives it the focus.
+    focused_ = true;
     WindowId id = WindowId::Game;
     if (!FocusedWindow(id)) return false;
     const Window& window = slot(id);
@@ -503,9 +537,11 @@ class WebPlatform final : public Platform {
   SplitMix64 generator_;
   bool testing_ = false;
   uint64_t testSeed_ = 0;
-  int ticksOwed_ = 0;
-  int ticks_ = 0;
+  uint64_t ticksOwed_ = 0;
+  int64_t ticks_ = 0;
+  int ticksSinceTurn_ = 0;  // ticks run since the browser last had its turn
   bool focused_ = true;
+  bool hidden_ = false;
   bool ended_ = false;
   long timer_ = 0;
   double timerStart_ = 0;
@@ -519,28 +555,74 @@ class WebPlatform final : public Platform {
 
 WebPlatform* thePlatform = nullptr;
 
+// The address's value of a setting, as written, when it has one.
+std::optional<std::string> SettingText(const char* name) {
+  const int bytes = PageSettingText(name, nullptr, 0);
+  if (bytes < 0) return std::nullopt;
+  std::string text(size_t(bytes) + 1, '\0');
+  PageSettingText(name, text.data(), bytes + 1);
+  text.resize(size_t(bytes));
+  return text;
+}
+
+// Reads a setting of the test page as kurpo-trace reads its option, 0 to max; a missing one
+// leaves value as it is. False, with the page told why, when it is refused.
+bool ReadSetting(const char* name, uint64_t max, uint64_t& value) {
+  std::string refusal;
+  if (PageSettingTimes(name) > 1) {
+    refusal = GivenTwice(name);
+  } else if (const std::optional<std::string> text = SettingText(name)) {
+    const OptionNumber number = ReadOptionNumber(name, *text, 0, max);
+    if (number.value) value = *number.value;
+    refusal = number.refusal;
+  }
+  if (refusal.empty()) return true;
+  PageRefuse(("The test page's " + refusal).c_str());
+  return false;
+}
+
 }  // namespace
 
-std::unique_ptr<Platform> CreateWebPlatform() {
-  auto platform = std::make_unique<WebPlatform>();
+std::optional<PageSettings> ReadPageSettings() {
+  PageSettings settings;
+  settings.testing = PageTesting() != 0;
+  if (!settings.testing) return settings;
+  uint64_t group = uint64_t(settings.startGroup);
+  if (!ReadSetting("seed", std::numeric_limits<uint64_t>::max(), settings.seed) ||
+      !ReadSetting("group", uint64_t(kLastGroup), group)) {
+    return std::nullopt;
+  }
+  settings.startGroup = int32_t(group);
+  return settings;
+}
+
+std::unique_ptr<Platform> CreateWebPlatform(const PageSettings& settings) {
+  auto platform = std::make_unique<WebPlatform>(settings);
   thePlatform = platform.get();
   return platform;
 }
 
-int32_t PageStartGroup() {
-  return PageTestGroup();
-}
-
 }  // namespace kurpo
 
-// The page's script calls this for window.kurpo.tick(n).
-extern "C" EMSCRIPTEN_KEEPALIVE void kurpo_owe_ticks(int count) {
-  if (kurpo::thePlatform != nullptr) kurpo::thePlatform->OweTicks(count);
+// The page's script calls this for window.kurpo.tick(n), with n a whole number from 1 to 2^53 - 1.
+extern "C" EMSCRIPTEN_KEEPALIVE void kurpo_owe_ticks(double count) {
+  if (kurpo::thePlatform != nullptr && count >= 1 && count <= 9007199254740991.0)
+    kurpo::thePlatform->OweTicks(uint64_t(count));
 }
 
 // window.kurpo.ticks: the ticks taken so far.
-extern "C" EMSCRIPTEN_KEEPALIVE int kurpo_ticks() {
-  return kurpo::thePlatform != nullptr ? kurpo::thePlatform->Ticks() : 0;
+extern "C" EMSCRIPTEN_KEEPALIVE double kurpo_ticks() {
+  return kurpo::thePlatform != nullptr ? double(kurpo::thePlatform->Ticks()) : 0;
+}
+
+// window.kurpo.ticksOwed: in a test page, the ticks asked for and not yet taken.
+extern "C" EMSCRIPTEN_KEEPALIVE double kurpo_ticks_owed() {
+  return kurpo::thePlatform != nullptr ? double(kurpo::thePlatform->TicksOwed()) : 0;
+}
+
+// The page's script calls this when the browser announces a gamepad.
+extern "C" EMSCRIPTEN_KEEPALIVE void kurpo_pad_connected() {
+  if (kurpo::thePlatform != nullptr) kurpo::thePlatform->PadAnnounced();
 }
 
 // window.kurpo.tickMilliseconds: in a test page, the time the ticks so far took to run, their

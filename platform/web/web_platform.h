@@ -5,21 +5,29 @@
 // With ?test&seed=N in the address the page is a test bench: the generator is seeded with N at
 // every new game, as kurpo-trace --seed N does, and ticks come only when a test asks for them with
 // window.kurpo.tick(n). There &group=G starts every game at group G of the spawn script, as
-// kurpo-trace --start-group G does.
+// kurpo-trace --start-group G does. Both are read as kurpo-trace reads its options.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/platform.h"
 
 namespace kurpo {
 
-// The page's one platform; there is one per page, made once.
-std::unique_ptr<Platform> CreateWebPlatform();
+// What the page's address asks for.
+struct PageSettings {
+  bool testing = false;
+  uint64_t seed = 1;  // kurpo-trace's, when the test page names none
+  int32_t startGroup = 0;
+};
 
-// The group of &group=G in a test page, as written there: 0 when it is missing or not a plain
-// decimal number, and in the live page, which starts where the game always does.
-int32_t PageStartGroup();
+// Reads the address. A test page's setting that kurpo-trace would refuse is shown on the page, in
+// one line that says why, and nothing is returned: no game starts.
+std::optional<PageSettings> ReadPageSettings();
+
+// The page's one platform; there is one per page, made once.
+std::unique_ptr<Platform> CreateWebPlatform(const PageSettings& settings);
 
 }  // namespace kurpo

@@ -130,8 +130,10 @@ export function useBrowser() {
 }
 
 // A page of the browser that remembers every error it shows: uncaught exceptions, failed loads
-// and console errors. Each test ends by checking the list is empty.
-export async function openPage(browser, url, { before } = {}) {
+// and console errors. Each test ends by checking the list is empty. before, when given, runs in
+// the page ahead of its own scripts, with beforeArgs as its arguments. The page is ready once the
+// program waits for its first event, unless waitIdle is false.
+export async function openPage(browser, url, { before, beforeArgs = [], waitIdle = true } = {}) {
   const page = await browser.newPage();
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(`page error: ${error.message}`));
@@ -142,10 +144,10 @@ export async function openPage(browser, url, { before } = {}) {
   page.on('response', (response) => {
     if (response.status() >= 400) page.errors.push(`HTTP ${response.status()}: ${response.url()}`);
   });
-  if (before) await page.evaluateOnNewDocument(before);
+  if (before) await page.evaluateOnNewDocument(before, ...beforeArgs);
   await page.goto(url);
   await page.waitForFunction(() => window.kurpo !== undefined);
-  await page.evaluate(() => window.kurpo.idle());
+  if (waitIdle) await page.evaluate(() => window.kurpo.idle());
   return page;
 }
 

@@ -190,14 +190,19 @@ test('sound starts with the first key, and M mutes and unmutes it in the game', 
 
 // Gamepads that a test plugs into the browser's slots and moves:
 // window.testPads.plug(slot, id) (null unplugs), .press(slot, button, down), .stick(slot, x, y).
-// window.testPad is the pad in slot 0, plugged in from the start.
-function fakePads() {
+// window.testPad is the pad in slot 0, plugged in from the start. A pad has the standard 17
+// buttons and 4 axes unless the test asks for more; those past them are held down and pushed
+// half way, which the standard mapping gives no meaning.
+function fakePads(buttonCount = 17, axisCount = 4) {
   const slots = [null, null, null, null];
   const pads = {
     plug(slot, id) {
       slots[slot] = id === null ? null : {
-        id, index: slot, connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
-        buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+        id, index: slot, connected: true, mapping: 'standard', timestamp: 0,
+        axes: Array.from({ length: axisCount }, (_, a) => (a < 4 ? 0 : 0.5)),
+        buttons: Array.from({ length: buttonCount }, (_, b) =>
+          (b < 17 ? { pressed: false, touched: false, value: 0 }
+                  : { pressed: true, touched: true, value: 1 })),
       };
     },
     press(slot, button, down) {
@@ -205,7 +210,8 @@ function fakePads() {
       slots[slot].timestamp += 1;
     },
     stick(slot, x, y) {
-      slots[slot].axes = [x, y, 0, 0];
+      slots[slot].axes[0] = x;
+      slots[slot].axes[1] = y;
       slots[slot].timestamp += 1;
     },
   };
@@ -215,50 +221,62 @@ function fakePads() {
   navigator.getGamepads = () => [...slots];
 }
 
-test('a gamepad works the menu and plays as the first player', async () => {
-  const page = await testPage(9, { before: fakePads });
-  const pad = (button, down) => page.evaluate((b, d) => window.testPad.press(b, d), button, down);
-  const tick = () => page.evaluate(() => window.kurpo.tick(1));
-  // D-pad down, then the lower face button: the second line.
-  await pad(13, true);
-  await tick();
-  assert.deepEqual(await lineColours(page), ['white', 'red', 'white']);
-  await pad(13, false);
-  await pad(0, true);
-  await tick();
-  await pad(0, false);
-  await page.waitForFunction(() => !document.getElementById('game').hidden, { timeout: 5000 });
-  await page.evaluate(() => window.kurpo.idle());
-
-  // The D-pad right for ten ticks, blowing in two of them, then the stick to the left: what J,
-  // Z and G give on the keyboard.
-  const keys = new Map();
-  for (let t = 1; t <= 10; ++t) keys.set(t, t === 3 || t === 4 ? [74, 90] : [74]);
-  for (let t = 11; t <= 15; ++t) keys.set(t, [71]);
-  const want = traceHashes(2, 9, keys, 16);
-  const seen = [await frameHash(page)];
-  for (let t = 1; t <= 16; ++t) {
-    await pad(15, t <= 10);
-    await pad(0, t === 3 || t === 4);
-    await page.evaluate((x) => window.testPad.stick(x, 0), t >= 11 && t <= 15 ? -1 : 0);
-    // Start, read at tick 16, pauses the game after that tick.
-    await pad(9, t === 16);
+// However many buttons and axes a pad has, the page reads only those it plays with: a pad of
+// more than the standard 17 and 4 plays as any other, and the browser announcing it harms
+// nothing.
+for (const size of [17, 101, 2000]) {
+  test(`a gamepad of ${size} buttons and ${size === 17 ? 4 : size} axes works the menu and plays ` +
+       'as the first player', async () => {
+    const axes = size === 17 ? 4 : size;
+    const page = await testPage(9, { before: fakePads, beforeArgs: [size, axes] });
+    const pad = (button, down) => page.evaluate((b, d) => window.testPad.press(b, d), button, down);
+    const tick = () => page.evaluate(() => window.kurpo.tick(1));
+    await page.evaluate(() => {
+      const connected = new Event('gamepadconnected');
+      connected.gamepad = navigator.getGamepads()[0];
+      window.dispatchEvent(connected);
+    });
+    // D-pad down, then the lower face button: the second line.
+    await pad(13, true);
     await tick();
-    seen.push(await frameHash(page));
-  }
-  // The pause came after tick 16 was drawn, and its sign is over that frame.
-  assert.deepEqual(seen.slice(0, 16), want.slice(0, 16));
-  await pad(9, false);
-  const paused = await frameHash(page);
-  assert.notEqual(paused, want[16], 'Start paused the game: the sign is up');
-  await page.evaluate(() => window.kurpo.tick(3));
-  assert.equal(await frameHash(page), paused, 'nothing moves while paused');
-  // Start again: the sign goes, and tick 16's frame is back.
-  await pad(9, true);
-  await tick();
-  assert.equal(await frameHash(page), want[16]);
-  await closeClean(page);
-});
+    assert.deepEqual(await lineColours(page), ['white', 'red', 'white']);
+    await pad(13, false);
+    await pad(0, true);
+    await tick();
+    await pad(0, false);
+    await page.waitForFunction(() => !document.getElementById('game').hidden, { timeout: 5000 });
+    await page.evaluate(() => window.kurpo.idle());
+
+    // The D-pad right for ten ticks, blowing in two of them, then the stick to the left: what J,
+    // Z and G give on the keyboard.
+    const keys = new Map();
+    for (let t = 1; t <= 10; ++t) keys.set(t, t === 3 || t === 4 ? [74, 90] : [74]);
+    for (let t = 11; t <= 15; ++t) keys.set(t, [71]);
+    const want = traceHashes(2, 9, keys, 16);
+    const seen = [await frameHash(page)];
+    for (let t = 1; t <= 16; ++t) {
+      await pad(15, t <= 10);
+      await pad(0, t === 3 || t === 4);
+      await page.evaluate((x) => window.testPad.stick(x, 0), t >= 11 && t <= 15 ? -1 : 0);
+      // Start, read at tick 16, pauses the game after that tick.
+      await pad(9, t === 16);
+      await tick();
+      seen.push(await frameHash(page));
+    }
+    // The pause came after tick 16 was drawn, and its sign is over that frame.
+    assert.deepEqual(seen.slice(0, 16), want.slice(0, 16));
+    await pad(9, false);
+    const paused = await frameHash(page);
+    assert.notEqual(paused, want[16], 'Start paused the game: the sign is up');
+    await page.evaluate(() => window.kurpo.tick(3));
+    assert.equal(await frameHash(page), paused, 'nothing moves while paused');
+    // Start again: the sign goes, and tick 16's frame is back.
+    await pad(9, true);
+    await tick();
+    assert.equal(await frameHash(page), want[16]);
+    await closeClean(page);
+  });
+}
 
 test('a second pad steers the second fish, and a pad in a slot another left takes its seat',
      async () => {
@@ -439,6 +457,68 @@ test('a hidden tab pauses the game, which stays paused when the tab is back unti
   await page.evaluate(() => window.kurpo.tick(1));
   const want = traceHashes(1, 5, new Map(), 3);
   assert.equal(await frameHash(page), want[3], 'Space plays on from the tick it stood at');
+  await closeClean(page);
+});
+
+// Turns the page away in the page itself, its tab hidden or its window's focus lost, or back.
+function turnPage(how, away) {
+  if (how === 'hidden') {
+    Object.defineProperty(document, 'hidden', { value: away, configurable: true });
+    Object.defineProperty(document, 'visibilityState', {
+      value: away ? 'hidden' : 'visible', configurable: true,
+    });
+    document.dispatchEvent(new Event('visibilitychange'));
+  } else {
+    window.dispatchEvent(new Event(away ? 'blur' : 'focus'));
+  }
+}
+
+// Chooses the first line with Enter and turns the page away while the menu shows its choice;
+// waits for the game window.
+async function turnAwayDuringTheChoice(page, how) {
+  await page.keyboard.press('Enter');
+  await page.evaluate(turnPage, how, true);
+  // The menu still up once the page has turned: it turned during the choice.
+  assert.ok(await page.evaluate(() => document.getElementById('game').hidden &&
+                                      !document.getElementById('title').hidden),
+            'turned away while the menu still showed its choice');
+  await page.waitForFunction(() => !document.getElementById('game').hidden, { timeout: 5000 });
+  await page.evaluate(() => window.kurpo.idle());
+}
+
+// The second after a choice hands the game a page that may be away by then: the game comes up
+// paused under its sign, as it would have paused a moment later, and only Space starts it.
+for (const how of ['hidden', 'blurred']) {
+  test(`a page ${how} while the menu shows its choice starts its game paused, until Space`,
+       async () => {
+    const page = await testPage(5);
+    await turnAwayDuringTheChoice(page, how);
+    const want = traceHashes(1, 5, new Map(), 2);
+    const paused = await frameHash(page);
+    assert.notEqual(paused, want[0], 'the pause sign is up');
+    await page.evaluate(() => window.kurpo.tick(3));
+    assert.equal(await frameHash(page), paused, 'nothing moves while the page is away');
+    await page.evaluate(turnPage, how, false);
+    await page.evaluate(() => window.kurpo.tick(2));
+    assert.equal(await frameHash(page), paused, 'nor once it is back, before Space');
+    await press(page, 'Space');
+    assert.equal(await frameHash(page), want[0], 'Space takes the sign away');
+    await page.evaluate(() => window.kurpo.tick(2));
+    assert.equal(await frameHash(page), want[2], 'and the game plays from its first tick');
+    await closeClean(page);
+  });
+}
+
+test('a tab hidden while the menu shows its choice runs no tick until it is back and Space',
+     async () => {
+  const page = await h.openPage(site.browser, site.url);
+  await h.installPlayer(page);
+  await turnAwayDuringTheChoice(page, 'hidden');
+  await sleep(700);
+  assert.equal(await page.evaluate(() => window.kurpo.ticks), 0, 'no ticks while hidden');
+  await page.evaluate(turnPage, 'hidden', false);
+  await press(page, 'Space');
+  await page.waitForFunction(() => window.kurpo.ticks >= 3, { timeout: 10000 });
   await closeClean(page);
 });
 

@@ -2,10 +2,9 @@
 // every tick with the replay's keys held, and every frame on the game canvas compared with
 // kurpo-trace's picture of the same tick, pixel for pixel. A replay that starts later in the spawn
 // script opens the test page with &group=G, which starts the game where kurpo-trace --start-group
-// G does; how the page reads the group from its address is checked on its own below.
+// G does; how the page reads its address is checked in test_bench.test.mjs.
 //
-// The arguments name the runs to play (replays by name, "address" for the group's reading); none
-// plays them all. A page in the background loses the focus, which pauses its game, so the runs
+// The arguments name the replays to play; none plays them all. A page in the background loses the focus, which pauses its game, so the runs
 // of one browser go one after another and ctest runs a few of these files side by side instead.
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -27,7 +26,7 @@ const kReplays = [
 
 const asked = process.argv.slice(2);
 for (const name of asked) {
-  if (name !== 'address' && !kReplays.some((replay) => replay.name === name)) {
+  if (!kReplays.some((replay) => replay.name === name)) {
     console.error(`no run named ${name}`);
     process.exit(1);
   }
@@ -79,34 +78,5 @@ for (const replay of kReplays.filter((r) => wanted(r.name))) {
     }
     assert.deepEqual(page.errors, []);
     await page.close();
-  });
-}
-
-// The group as the address gives it: kept within the script as kurpo-trace's range is, and
-// anything but plain digits asks for none. Each case names the group whose frames the page must
-// draw, and the group that a wrong reading of the address would start at instead: the first 120
-// ticks (the first group comes in on tick 80) tell the two apart.
-const kGroups = [
-  { group: '75', draws: 74, not: 0 },
-  { group: '99999999999999999999', draws: 74, not: 0 },
-  { group: '-3', draws: 0, not: 3 },
-  { group: '1e2', draws: 0, not: 74 },
-  { group: 'x', draws: 0, not: 74 },
-];
-const kGroupTicks = 120;
-
-if (wanted('address')) {
-  test('the page starts at the group its address asks for, kept to 0..74', async () => {
-    const run = { players: 1, seed: '777' };
-    for (const c of kGroups) {
-      const want = h.traceHashes(traceArgs({ ...run, group: c.draws }), kGroupTicks);
-      const wrong = h.traceHashes(traceArgs({ ...run, group: c.not }), kGroupTicks);
-      assert.notDeepEqual(wrong, want, `group ${c.not} looks otherwise than group ${c.draws}`);
-      const page = await pageAt(`seed=${run.seed}&group=${c.group}`, run.players);
-      const hashes = await h.play(page, new Map(), 0, kGroupTicks);
-      assert.deepEqual(hashes, want, `group=${c.group}: the page draws group ${c.draws}`);
-      assert.deepEqual(page.errors, [], `group=${c.group}`);
-      await page.close();
-    }
   });
 }
