@@ -19,7 +19,7 @@ kurpo_layer(kurpo_platform_sdl STATIC
   platform/sdl/sdl_x11_errors.cpp
   platform/standard_streams.cpp)
 target_link_libraries(kurpo_platform_sdl PUBLIC kurpo_raster kurpo_pad_seats
-                                         PRIVATE SDL2_mixer::SDL2_mixer SDL2::SDL2)
+                                         PRIVATE kurpo_quoted SDL2_mixer::SDL2_mixer SDL2::SDL2)
 
 add_executable(kurpo shell/main.cpp)
 target_compile_options(kurpo PRIVATE ${KURPO_WARNINGS})

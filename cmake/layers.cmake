@@ -33,6 +33,9 @@ if(KURPO_HAS_ALIGN_LOOPS)
                               PROPERTIES COMPILE_OPTIONS -falign-loops=64)
 endif()
 
+# Outside text made safe to print, for the game's messages and the tools' alike. Plain C++.
+kurpo_layer(kurpo_quoted STATIC base/quoted.cpp)
+
 # The rules: the world, its checked tables, the kinds and every routine of play.
 kurpo_layer(kurpo_sim OBJECT
   sim/boss.cpp
@@ -71,13 +74,14 @@ kurpo_layer(kurpo_shell OBJECT
   shell/command_line.cpp
   shell/game_window.cpp
   shell/title_menu.cpp)
+target_link_libraries(kurpo_shell PUBLIC kurpo_quoted)
 target_compile_definitions(kurpo_shell PRIVATE KURPO_VERSION="${PROJECT_VERSION}")
 
 # The whole game but its platform and its main.
 add_library(kurpo_game STATIC $<TARGET_OBJECTS:kurpo_sim> $<TARGET_OBJECTS:kurpo_draw>
                               $<TARGET_OBJECTS:kurpo_sound> $<TARGET_OBJECTS:kurpo_shell>)
 target_include_directories(kurpo_game PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(kurpo_game PUBLIC kurpo_raster)
+target_link_libraries(kurpo_game PUBLIC kurpo_raster kurpo_quoted)
 
 # Plain code that platforms share: which player a gamepad steers.
 kurpo_layer(kurpo_pad_seats STATIC platform/pad_seats.cpp)

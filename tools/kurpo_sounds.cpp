@@ -11,8 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "base/quoted.h"
 #include "sound/effects.h"
-#include "tools/quoted.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/quoted.h"
 #include "platform/headless/headless_platform.h"
 #include "sim/world.h"
-#include "tools/quoted.h"
 
 namespace kurpo::trace {
 
