@@ -1,8 +1,10 @@
 // --help, --version and the refusal of everything else, all before any window or display.
 #include "shell/command_line.h"
 
+#include <string>
 #include <string_view>
 
+#include "base/quoted.h"
 #include "shell/controls.h"
 
 #ifndef KURPO_VERSION
@@ -63,11 +65,11 @@ std::optional<int> HandleCommandLine(std::span<const char* const> args, std::FIL
     std::fprintf(out, "kurpo %s\n", KURPO_VERSION);
     return std::fflush(out) == 0 && std::ferror(out) == 0 ? 0 : 1;
   }
-  // One line, naming the first word the game does not take.
+  // One line, naming the first word the game does not take, as it can be shown on a terminal.
   const bool firstTaken = first == "--help" || first == "--version";
   const std::string_view refused = firstTaken && args[2] != nullptr ? args[2] : first;
-  std::fprintf(err, "kurpo: \"%.*s\" is not an option of the game; see kurpo --help\n",
-               int(refused.size()), refused.data());
+  std::fprintf(err, "kurpo: %s is not an option of the game; see kurpo --help\n",
+               Quoted(refused).c_str());
   return kExitUsage;
 }
 

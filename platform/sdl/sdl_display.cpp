@@ -5,6 +5,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "base/quoted.h"
+#include "platform/sdl/sdl_error.h"
 
 namespace kurpo {
 
@@ -20,6 +24,11 @@ bool HasEnv(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
+std::string ShownEnv(const char* name) {
+  const char* value = SDL_getenv(name);
+  return Quoted(value != nullptr ? value : "", kQuotedPathBytes);
+}
+
 }  // namespace
 
 // Opens the video subsystem on a display the user can see. Left to itself SDL tries every driver
@@ -28,9 +37,9 @@ bool HasEnv(const char* name) {
 bool OpenDisplay() {
   if (HasEnv("SDL_VIDEODRIVER")) {
     // A driver the user asked for by name is used as it is, an invisible one included.
+    const std::string driver = "the display with the video driver " + ShownEnv("SDL_VIDEODRIVER");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-    std::fprintf(stderr, "kurpo: cannot open the display with the video driver \"%s\": %s\n",
-                 SDL_getenv("SDL_VIDEODRIVER"), SDL_GetError());
+    std::fprintf(stderr, "kurpo: cannot open %s: %s\n", driver.c_str(), SdlError().c_str());
     return false;
   }
   struct Candidate {
@@ -43,7 +52,7 @@ bool OpenDisplay() {
   constexpr Candidate kCandidates[] = {{"x11", "DISPLAY", "X display"},
                                        {"wayland", "WAYLAND_DISPLAY", "Wayland display"}};
   // SDL's own reason ("x11 not available") says less than the display's name does.
-  const Candidate* failed = nullptr;
+  std::string failed;
   for (const Candidate& candidate : kCandidates) {
     if (!HasEnv(candidate.variable)) continue;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, candidate.driver);
@@ -52,19 +61,20 @@ bool OpenDisplay() {
     } else {
       SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     }
+    const std::string display =
+        std::string("the ") + candidate.kind + " " + ShownEnv(candidate.variable);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
       if (!IsInvisibleDriver(SDL_GetCurrentVideoDriver())) return true;
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    if (failed == nullptr) failed = &candidate;
+    if (failed.empty()) failed = display;
   }
-  if (failed == nullptr) {
+  if (failed.empty()) {
     std::fprintf(stderr,
                  "kurpo: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is "
                  "set)\n");
   } else {
-    std::fprintf(stderr, "kurpo: cannot open the %s \"%s\"\n", failed->kind,
-                 SDL_getenv(failed->variable));
+    std::fprintf(stderr, "kurpo: cannot open %s\n", failed.c_str());
   }
   return false;
 }

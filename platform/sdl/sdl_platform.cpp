@@ -18,6 +18,7 @@
 #include "draw/raster/xpm.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_error.h"
 #include "platform/sdl/sdl_fullscreen.h"
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_key_repeats.h"
@@ -69,7 +70,7 @@ class SdlPlatform final : public Platform {
     window.sdl = SDL_CreateWindow(style.caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   style.width * scale_, style.height * scale_, flags);
     if (window.sdl == nullptr) {
-      std::fprintf(stderr, "kurpo: cannot create a window: %s\n", SDL_GetError());
+      std::fprintf(stderr, "kurpo: cannot create a window: %s\n", SdlError().c_str());
       EndProgram(1);
     }
     window.sdlId = SDL_GetWindowID(window.sdl);
@@ -77,7 +78,7 @@ class SdlPlatform final : public Platform {
     window.image = Image(style.width, style.height);
     // The surface comes first: the window's X resources are then final when the hints are set.
     if (SDL_GetWindowSurface(window.sdl) == nullptr) {
-      std::fprintf(stderr, "kurpo: cannot draw into a window: %s\n", SDL_GetError());
+      std::fprintf(stderr, "kurpo: cannot draw into a window: %s\n", SdlError().c_str());
       EndProgram(1);
     }
     if (!style.borderless) OfferMoveAndCloseOnly(window.sdl);
@@ -606,7 +607,7 @@ std::unique_ptr<Platform> CreateSdlPlatform() {
   // The click that activates a window also reaches it, so one click on a menu line chooses it.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "kurpo: cannot start SDL: %s\n", SDL_GetError());
+    std::fprintf(stderr, "kurpo: cannot start SDL: %s\n", SdlError().c_str());
     return nullptr;
   }
   if (!OpenDisplay()) {
