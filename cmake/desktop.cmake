@@ -13,6 +13,7 @@ kurpo_layer(kurpo_platform_sdl STATIC
   platform/sdl/sdl_keys.cpp
   platform/sdl/sdl_platform.cpp
   platform/sdl/sdl_scale.cpp
+  platform/sdl/sdl_signals.cpp
   platform/sdl/sdl_timer.cpp
   platform/sdl/sdl_wm_hints.cpp
   platform/sdl/sdl_x11.cpp

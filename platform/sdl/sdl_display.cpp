@@ -9,10 +9,15 @@
 
 #include "base/quoted.h"
 #include "platform/sdl/sdl_error.h"
+#include "platform/sdl/sdl_signals.h"
 
 namespace kurpo {
 
 namespace {
+
+// A display that answers opens in milliseconds, a busy machine's in well under a second; one that
+// accepted the connection and says nothing would hold the start for ever.
+constexpr unsigned kOpenSeconds = 5;
 
 bool IsInvisibleDriver(const char* name) {
   return name != nullptr &&
@@ -29,6 +34,14 @@ std::string ShownEnv(const char* name) {
   return Quoted(value != nullptr ? value : "", kQuotedPathBytes);
 }
 
+// SDL's video subsystem, given up on with one line naming `what` once the deadline has passed.
+bool InitVideoWithin(const std::string& what) {
+  const StartDeadline deadline(
+      "kurpo: gave up opening " + what + " after " + std::to_string(kOpenSeconds) + " s",
+      kOpenSeconds);
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 }  // namespace
 
 // Opens the video subsystem on a display the user can see. Left to itself SDL tries every driver
@@ -38,7 +51,7 @@ bool OpenDisplay() {
   if (HasEnv("SDL_VIDEODRIVER")) {
     // A driver the user asked for by name is used as it is, an invisible one included.
     const std::string driver = "the display with the video driver " + ShownEnv("SDL_VIDEODRIVER");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (InitVideoWithin(driver)) return true;
     std::fprintf(stderr, "kurpo: cannot open %s: %s\n", driver.c_str(), SdlError().c_str());
     return false;
   }
@@ -63,7 +76,7 @@ bool OpenDisplay() {
     }
     const std::string display =
         std::string("the ") + candidate.kind + " " + ShownEnv(candidate.variable);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    if (InitVideoWithin(display)) {
       if (!IsInvisibleDriver(SDL_GetCurrentVideoDriver())) return true;
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
