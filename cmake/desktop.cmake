@@ -13,6 +13,7 @@ kurpo_layer(kurpo_platform_sdl STATIC
   platform/sdl/sdl_keys.cpp
   platform/sdl/sdl_platform.cpp
   platform/sdl/sdl_scale.cpp
+  platform/sdl/sdl_signals.cpp
   platform/sdl/sdl_timer.cpp
   platform/sdl/sdl_wm_hints.cpp
   platform/sdl/sdl_x11.cpp
@@ -20,7 +21,7 @@ kurpo_layer(kurpo_platform_sdl STATIC
   platform/standard_streams.cpp)
 kurpo_include_root(kurpo_platform_sdl platform/sdl platform/standard_streams.h)
 target_link_libraries(kurpo_platform_sdl PUBLIC kurpo_raster kurpo_seam kurpo_pad_seats
-                                         PRIVATE SDL2_mixer::SDL2_mixer SDL2::SDL2)
+                                         PRIVATE kurpo_base SDL2_mixer::SDL2_mixer SDL2::SDL2)
 
 add_executable(kurpo shell/main.cpp)
 target_compile_options(kurpo PRIVATE ${KURPO_WARNINGS})

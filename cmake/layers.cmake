@@ -65,6 +65,11 @@ add_library(kurpo_seam INTERFACE)
 kurpo_include_root(kurpo_seam platform/platform.h)
 target_link_libraries(kurpo_seam INTERFACE kurpo_raster)
 
+# Outside text made safe to print, and whole numbers read as the tools' options take them: for the
+# game's messages, the tools and the test page alike. Plain C++, below everything but the library.
+kurpo_layer(kurpo_base STATIC base/option_number.cpp base/quoted.cpp)
+kurpo_include_root(kurpo_base base)
+
 # The rules: the world, its checked tables, the kinds and every routine of play.
 kurpo_layer(kurpo_sim OBJECT
   sim/boss.cpp
@@ -81,7 +86,8 @@ kurpo_layer(kurpo_sim OBJECT
   sim/world_move.cpp)
 kurpo_include_root(kurpo_sim sim)
 target_link_libraries(kurpo_sim PUBLIC kurpo_raster)
-# The rules still read the held keys from the platform themselves.
+# The rules draw on the game's one generator of chance through the seam; what the players hold
+# reaches them only as the tick's input record, which the shell fills.
 target_link_libraries(kurpo_sim PUBLIC kurpo_seam)
 
 # What a frame shows, drawn through the painter, and the game's pictures.
@@ -112,13 +118,14 @@ kurpo_layer(kurpo_shell OBJECT
   shell/recording.cpp
   shell/title_menu.cpp)
 kurpo_include_root(kurpo_shell shell)
-target_link_libraries(kurpo_shell PUBLIC kurpo_draw kurpo_sound kurpo_sim kurpo_seam)
+target_link_libraries(kurpo_shell PUBLIC kurpo_draw kurpo_sound kurpo_sim kurpo_seam kurpo_base)
 target_compile_definitions(kurpo_shell PRIVATE KURPO_VERSION="${PROJECT_VERSION}")
 
 # The whole game but its platform and its main. Each object library linked here directly puts its
 # objects in once, and gives its include roots to what links the game.
 add_library(kurpo_game STATIC)
-target_link_libraries(kurpo_game PUBLIC kurpo_sim kurpo_draw kurpo_sound kurpo_shell kurpo_raster)
+target_link_libraries(kurpo_game PUBLIC kurpo_sim kurpo_draw kurpo_sound kurpo_shell kurpo_raster
+                                        kurpo_base)
 
 # Plain code that platforms share, beside the seam: which player a gamepad steers, the
 # generator and the tick schedule.

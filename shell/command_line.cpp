@@ -1,8 +1,10 @@
 // --help, --version and the refusal of everything else, all before any window or display.
 #include "shell/command_line.h"
 
+#include <string>
 #include <string_view>
 
+#include "base/quoted.h"
 #include "draw/controls.h"
 
 #ifndef KURPO_VERSION
@@ -100,12 +102,12 @@ std::optional<int> HandleCommandLine(std::span<const char* const> args, std::FIL
     if (run != nullptr) *run = taken;
     return std::nullopt;
   }
-  // One line, naming the first word the game does not take.
+  // One line, naming the first word the game does not take, as it can be shown on a terminal.
   const bool firstTaken = word == 1 && (first == "--help" || first == "--version");
   const std::string_view refused =
       firstTaken && args[2] != nullptr ? args[2] : (args[word] != nullptr ? args[word] : "");
-  std::fprintf(err, "kurpo: \"%.*s\" is not an option of the game; see kurpo --help\n",
-               int(refused.size()), refused.data());
+  std::fprintf(err, "kurpo: %s is not an option of the game; see kurpo --help\n",
+               Quoted(refused).c_str());
   return kExitUsage;
 }
 

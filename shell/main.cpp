@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "base/quoted.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/standard_streams.h"
 #include "shell/command_line.h"
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
     std::string why;
     replay = kurpo::ReadRecording(run.replay, why);
     if (!replay) {
-      std::fprintf(stderr, "kurpo: cannot replay %s: %s\n", run.replay.c_str(), why.c_str());
+      std::fprintf(stderr, "kurpo: cannot replay %s: %s\n",
+                   kurpo::Quoted(run.replay, kurpo::kQuotedPathBytes).c_str(), why.c_str());
       return kurpo::kExitUsage;
     }
   }
@@ -50,7 +52,8 @@ int main(int argc, char** argv) {
   if (!run.record.empty()) {
     std::FILE* file = std::fopen(run.record.c_str(), "wb");
     if (file == nullptr) {
-      std::fprintf(stderr, "kurpo: cannot write the recording %s: %s\n", run.record.c_str(),
+      std::fprintf(stderr, "kurpo: cannot write the recording %s: %s\n",
+                   kurpo::Quoted(run.record, kurpo::kQuotedPathBytes).c_str(),
                    std::strerror(errno));
       return 1;
     }

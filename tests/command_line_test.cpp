@@ -78,7 +78,9 @@ TEST(CommandLineTest, VersionIsOneLine) {
 }
 
 // Anything but a lone --help or --version, play options the game might be expected to have
-// included: one line on the error stream that names the word and points at --help.
+// included: one line on the error stream that names the word and points at --help. The word is
+// shown as a terminal can take it: no control byte of its own reaches the terminal, and a long one
+// is cut short.
 TEST(CommandLineTest, EverythingElseIsRefusedWithOneLine) {
   struct Case {
     std::vector<const char*> args;
@@ -93,13 +95,17 @@ TEST(CommandLineTest, EverythingElseIsRefusedWithOneLine) {
       {{"--version", "--help"}, "--help"},
       {{""}, ""},
       {{"--HELP"}, "--HELP"},
+      {{"--\x1b[2Jx\a"}, "--\\x1b[2Jx\\x07"},
+      {{"--help", "\r--pl\xc3\xa9\\"}, "\\x0d--pl\\xc3\\xa9\\\\"},
+      {{"--0123456789012345678901234567890123456789tail"},
+       "--01234567890123456789012345678901234567..."},
   };
   for (const Case& c : cases) {
     const Printed printed = Handle(c.args);
     EXPECT_EQ(printed.status, kExitUsage) << c.named;
     EXPECT_EQ(printed.out, "") << c.named;
     EXPECT_EQ(printed.err,
-              "kurpo: \"" + c.named + "\" is not an option of the game; see kurpo --help\n");
+              "kurpo: '" + c.named + "' is not an option of the game; see kurpo --help\n");
   }
 }
 

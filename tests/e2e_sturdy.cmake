@@ -39,3 +39,9 @@ if(X11_FOUND)
   # 77: Xvfb, xdotool, ImageMagick or x11-utils is not installed.
   set_tests_properties(e2e_display_lost PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)
 endif()
+
+# A display that accepts the connection and never answers, and SIGTERM and SIGINT at every stage.
+add_test(NAME e2e_silent_display
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/silent_display.sh $<TARGET_FILE:kurpo>)
+# 77: Xvfb, xdotool, ImageMagick, x11-utils or python3 is not installed.
+set_tests_properties(e2e_silent_display PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)

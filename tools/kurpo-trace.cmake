@@ -3,8 +3,9 @@
 add_library(kurpo_trace_core STATIC ${CMAKE_CURRENT_LIST_DIR}/trace_core.cpp
                                     ${CMAKE_CURRENT_LIST_DIR}/bmp_writer.cpp)
 target_compile_options(kurpo_trace_core PRIVATE ${KURPO_WARNINGS})
-target_link_libraries(kurpo_trace_core PUBLIC kurpo_game kurpo_platform_headless kurpo_quoted
-                                              kurpo_option_number)
+# The tools see their own folder beside the game they link.
+kurpo_include_root(kurpo_trace_core tools)
+target_link_libraries(kurpo_trace_core PUBLIC kurpo_game kurpo_platform_headless kurpo_base)
 
 add_executable(kurpo-trace ${CMAKE_CURRENT_LIST_DIR}/kurpo_trace.cpp)
 target_compile_options(kurpo-trace PRIVATE ${KURPO_WARNINGS})

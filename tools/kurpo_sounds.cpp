@@ -14,8 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/quoted.h"
 #include "sound/effects.h"
-#include "tools/quoted.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "sim/world_fields.h"
 #include "sim/world_hash.h"
 #include "tools/bmp_writer.h"
-#include "tools/option_number.h"
+#include "base/option_number.h"
 
 namespace kurpo::trace {
 namespace {

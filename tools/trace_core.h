@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/quoted.h"
 #include "platform/headless/headless_platform.h"
 #include "shell/recording.h"
 #include "sim/world.h"
-#include "tools/quoted.h"
 
 namespace kurpo::trace {
 

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/sdl/sdl_error.h"
+
 namespace kurpo {
 
 namespace {
@@ -62,7 +64,7 @@ void SdlAudio::OpenInBackground() {
       },
       "kurpo-audio-open", this);
   if (opener_ == nullptr) {
-    std::fprintf(stderr, "kurpo: no sound, the game plays silently: %s\n", SDL_GetError());
+    std::fprintf(stderr, "kurpo: no sound, the game plays silently: %s\n", SdlError().c_str());
     openerDone_.store(true);
   }
 }
@@ -71,12 +73,12 @@ void SdlAudio::OpenInBackground() {
 bool SdlAudio::Open() {
   QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "kurpo: no sound, the game plays silently: %s\n", SDL_GetError());
+    std::fprintf(stderr, "kurpo: no sound, the game plays silently: %s\n", SdlError().c_str());
     return false;
   }
   // SDL converts to whatever the device wants, so the effects reach it exactly as made.
   if (Mix_OpenAudioDevice(kSoundRate, AUDIO_S16SYS, 1, kBufferSamples, nullptr, 0) != 0) {
-    std::fprintf(stderr, "kurpo: no sound, the game plays silently: %s\n", Mix_GetError());
+    std::fprintf(stderr, "kurpo: no sound, the game plays silently: %s\n", SdlError().c_str());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }

@@ -18,11 +18,13 @@
 #include "draw/raster/xpm.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_error.h"
 #include "platform/sdl/sdl_fullscreen.h"
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_key_repeats.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_scale.h"
+#include "platform/sdl/sdl_signals.h"
 #include "platform/sdl/sdl_timer.h"
 #include "platform/sdl/sdl_wm_hints.h"
 #include "platform/sdl/sdl_x11_errors.h"
@@ -35,10 +37,14 @@ namespace {
 
 // Without a pad plugged in, a second between looks for one.
 constexpr int64_t kTicksBetweenPadLooks = 10;
+// Where the wait is SDL's own, the longest a stop signal waits to be seen.
+constexpr int64_t kStopLookMilliseconds = 100;
 
 class SdlPlatform final : public Platform {
  public:
   SdlPlatform() {
+    // A stop signal from now on ends the program as a closed window does, through the event loop.
+    ListenForStopSignals();
     SDL_AddEventWatch(&SdlPlatform::WatchForClose, this);
     SDL_StopTextInput();
     // The sound device's comings and goings mean nothing to the game.
@@ -69,7 +75,7 @@ class SdlPlatform final : public Platform {
     window.sdl = SDL_CreateWindow(style.caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   style.width * scale_, style.height * scale_, flags);
     if (window.sdl == nullptr) {
-      std::fprintf(stderr, "kurpo: cannot create a window: %s\n", SDL_GetError());
+      std::fprintf(stderr, "kurpo: cannot create a window: %s\n", SdlError().c_str());
       EndProgram(1);
     }
     window.sdlId = SDL_GetWindowID(window.sdl);
@@ -77,7 +83,7 @@ class SdlPlatform final : public Platform {
     window.image = Image(style.width, style.height);
     // The surface comes first: the window's X resources are then final when the hints are set.
     if (SDL_GetWindowSurface(window.sdl) == nullptr) {
-      std::fprintf(stderr, "kurpo: cannot draw into a window: %s\n", SDL_GetError());
+      std::fprintf(stderr, "kurpo: cannot draw into a window: %s\n", SdlError().c_str());
       EndProgram(1);
     }
     if (!style.borderless) OfferMoveAndCloseOnly(window.sdl);
@@ -91,7 +97,8 @@ class SdlPlatform final : public Platform {
 
   void ShowWindow(WindowId id) override {
     Window& window = slot(id);
-    if (window.sdl == nullptr) return;
+    // A program asked to stop shows nothing new on its way out.
+    if (window.sdl == nullptr || StopRequested()) return;
     MapForShowing(window.sdl);
     SDL_ShowWindow(window.sdl);
     // A window manager may map a window without giving it the keyboard; asking it to activate the
@@ -153,6 +160,11 @@ class SdlPlatform final : public Platform {
 
   // A due tick counts as pending, as a timer's event in the queue would.
   bool PollEvent(Event& event) override {
+    // SIGTERM or SIGINT: the game ends as when its window is closed.
+    if (StopRequested()) {
+      event = Event{EventType::Close, WindowId::Game, 0, 0, 0};
+      return true;
+    }
     if (PadKeyDown(event)) return true;
     SDL_Event raw;
     while (SDL_PollEvent(&raw) != 0) {
@@ -168,7 +180,7 @@ class SdlPlatform final : public Platform {
 
   bool CloseRequested() override {
     SDL_PumpEvents();
-    return closeRequested_.load();
+    return closeRequested_.load() || StopRequested();
   }
 
   bool KeyHeld(int keyCode) override {
@@ -177,7 +189,14 @@ class SdlPlatform final : public Platform {
     return (scancode != SDL_SCANCODE_UNKNOWN && held_[scancode]) || pads_.Holds(keyCode);
   }
 
-  void Sleep(int milliseconds) override { SDL_Delay(Uint32(std::max(0, milliseconds))); }
+  // A stop signal cuts the sleep short: what follows it ends the program.
+  void Sleep(int milliseconds) override {
+    SdlTickClock clock;
+    clock.Start();
+    const int64_t total = int64_t(std::max(0, milliseconds)) * 1000;
+    for (int64_t left = total; left > 0 && !StopRequested(); left = total - clock.Now())
+      WaitForDisplay(-1, left);
+  }
 
   [[noreturn]] void EndProgram(int status) override {
     Shutdown();
@@ -526,7 +545,7 @@ class SdlPlatform final : public Platform {
       if (displayFd_ < 0) return;
       // A wake for nothing but a held key's repeats needs no look at SDL's events.
       onlyRepeats_ = repeats_.Drop();
-    } while (onlyRepeats_ && !TickDue());
+    } while (onlyRepeats_ && !TickDue() && !StopRequested());
   }
 
   // A key held in play repeats every 40 ms or so, and each repeat would wake the program for
@@ -557,8 +576,11 @@ class SdlPlatform final : public Platform {
       WaitForDisplay(display || wait < 0 ? displayFd_ : -1, wait);
       return;
     }
-    // No display connection to wait on: SDL's own wait, leaving what came in the queue.
-    SDL_WaitEventTimeout(nullptr, wait < 0 ? -1 : int((wait + 999) / 1000));
+    // No display connection to wait on: SDL's own wait, leaving what came in the queue. Some of
+    // SDL's drivers (the dummy and offscreen ones) sleep through a signal in it, so the wait looks
+    // for a stop request now and then.
+    const int64_t milliseconds = wait < 0 ? kStopLookMilliseconds : (wait + 999) / 1000;
+    SDL_WaitEventTimeout(nullptr, int(std::min(milliseconds, kStopLookMilliseconds)));
   }
 
   // Sees every event as it joins the queue, so that a close request is remembered even when its
@@ -603,12 +625,16 @@ class SdlPlatform final : public Platform {
 }  // namespace
 
 std::unique_ptr<Platform> CreateSdlPlatform() {
+  // SDL's own handlers only queue a quit for an event loop to find, which a start blocked on a
+  // silent display never reaches; the platform's end the program there, and reach the loop later.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  EndOnStopSignals();
   // Software window surfaces: with GPU-backed ones SDL starts a GL stack the game has no use for.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // The click that activates a window also reaches it, so one click on a menu line chooses it.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "kurpo: cannot start SDL: %s\n", SDL_GetError());
+    std::fprintf(stderr, "kurpo: cannot start SDL: %s\n", SdlError().c_str());
     return nullptr;
   }
   if (!OpenDisplay()) {

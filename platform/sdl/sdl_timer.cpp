@@ -9,6 +9,7 @@
 
 #include <ctime>
 
+#include "platform/sdl/sdl_signals.h"
 #include "platform/sdl/sdl_x11.h"
 
 namespace kurpo {
@@ -35,12 +36,13 @@ int DisplayConnection(SDL_Window* window) {
 }
 
 void WaitForDisplay(int fd, int64_t microseconds) {
-  pollfd connection{fd, POLLIN, 0};
+  // poll passes over a negative descriptor: without a display or a stop pipe it sleeps.
+  pollfd wakes[] = {{fd, POLLIN, 0}, {StopSignalFd(), POLLIN, 0}};
   timespec limit{};
   limit.tv_sec = time_t(microseconds / 1'000'000);
   limit.tv_nsec = long(microseconds % 1'000'000 * 1000);
   // Whatever ends the wait, the caller looks at the events and the clock again.
-  ppoll(&connection, fd >= 0 ? 1 : 0, microseconds >= 0 ? &limit : nullptr, nullptr);
+  ppoll(wakes, 2, microseconds >= 0 ? &limit : nullptr, nullptr);
 }
 
 }  // namespace kurpo

@@ -22,8 +22,9 @@ class SdlTickClock {
 // The X connection SDL reads this window's events from, or -1 where there is none.
 int DisplayConnection(SDL_Window* window);
 
-// Blocks until the display connection `fd` has something to read, a signal comes or the time is
-// up; without a connection (fd < 0) it only sleeps. A negative time waits with no limit.
+// Blocks until the display connection `fd` has something to read, a signal comes, the program is
+// asked to stop (sdl_signals.h) or the time is up; without a connection (fd < 0) it waits for the
+// last two only. A negative time waits with no limit.
 void WaitForDisplay(int fd, int64_t microseconds);
 
 }  // namespace kurpo

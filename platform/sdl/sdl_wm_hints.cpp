@@ -2,6 +2,7 @@
 // already loaded: hints, and a map that is asked for again when the window manager lost it.
 #include "platform/sdl/sdl_wm_hints.h"
 
+#include "platform/sdl/sdl_signals.h"
 #include "platform/sdl/sdl_timer.h"
 #include "platform/sdl/sdl_x11.h"
 
@@ -57,6 +58,8 @@ void MapForShowing(SDL_Window* window) {
       XEvent event;
       if (x.calls->checkIfEvent(x.display, &event, &IsMapOf, reinterpret_cast<XPointer>(&x.window)))
         return;
+      // A program asked to stop waits for no window manager.
+      if (StopRequested()) return;
       const int64_t left = kPatienceMicroseconds - clock.Now();
       if (left <= 0) break;
       WaitForDisplay(ConnectionNumber(x.display), left);

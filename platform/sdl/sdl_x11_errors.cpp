@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "base/quoted.h"
 #include "platform/sdl/sdl_x11.h"
 
 namespace kurpo {
@@ -15,16 +17,17 @@ namespace kurpo {
 
 namespace {
 
-const char* NameOf(Display* display) {
+// The display's name as the user gave it, shown safely: it came from the environment.
+std::string NameOf(Display* display) {
   const X11Calls* x11 = X11();
   const char* name = x11 != nullptr && display != nullptr ? x11->displayString(display) : nullptr;
-  return name != nullptr ? name : "";
+  return Quoted(name != nullptr ? name : "", kQuotedPathBytes);
 }
 
 // Nothing of the display can be trusted here, so the program ends at once: shutting SDL down
 // would talk to the display again.
 [[noreturn]] int ConnectionLost(Display* display) {
-  std::fprintf(stderr, "kurpo: lost the connection to the X display \"%s\"\n", NameOf(display));
+  std::fprintf(stderr, "kurpo: lost the connection to the X display %s\n", NameOf(display).c_str());
   std::_Exit(1);
 }
 
@@ -35,8 +38,9 @@ const char* NameOf(Display* display) {
   // A window or drawable the game made can only be unknown to the server when another client
   // destroyed it.
   const bool windowGone = error->error_code == BadWindow || error->error_code == BadDrawable;
-  std::fprintf(stderr, "kurpo: the X display \"%s\" refused a request%s: %s\n", NameOf(display),
-               windowGone ? " on a window that is gone" : "", text);
+  std::fprintf(stderr, "kurpo: the X display %s refused a request%s: %s\n", NameOf(display).c_str(),
+               windowGone ? " on a window that is gone" : "",
+               Escaped(text, kQuotedPathBytes).c_str());
   std::_Exit(1);
 }
 

@@ -23,7 +23,7 @@
 #include "platform/web/web_keys.h"
 #include "platform/web/web_pads.h"
 #include "sim/world.h"
-#include "tools/option_number.h"
+#include "base/option_number.h"
 
 namespace kurpo {
 

@@ -38,6 +38,55 @@ check "and says so in one line on stderr, pointing at --help" \
   bash -c "[ \"\$(wc -l <'$WORK/bad.err')\" = 1 ] && grep -q -- '--players.*kurpo --help' '$WORK/bad.err'"
 check "and prints nothing on stdout" test ! -s "$WORK/bad.out"
 
+# one_clean_line FILE: the file is one line of printable ASCII: no byte below 0x20 but its newline.
+one_clean_line() {
+  [ "$(LC_ALL=C tr -d '\040-\176' <"$1" | od -An -c | tr -d ' ')" = '\n' ] && return 0
+  od -c "$1" | sed 's/^/     stderr: /'
+  return 1
+}
+
+# Text from outside (an option, the environment, SDL's complaint that quotes it) with escapes, a
+# bell, a carriage return and bytes above 0x7f: each refusal is one clean line that shows the text
+# escaped. Columns: what, status, expected on stderr, then the command. The game's messages end
+# without a display of their own, but for SDL_AUDIODRIVER's: there the game runs on SDL's dummy
+# driver, says it plays silently, and is ended with SIGTERM once it has said so.
+said_silently() { grep -q 'plays silently' "$WORK/outside.err"; }
+outside_text() {
+  local what=$1 status=$2 expected=$3 pid
+  shift 3
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER XDG_RUNTIME_DIR="$WORK" \
+    "$@" >"$WORK/outside.out" 2>"$WORK/outside.err" &
+  pid=$!
+  if [ "$status" = stopped ]; then
+    wait_for 10 said_silently
+    kill -TERM "$pid"
+    status=0
+  fi
+  timeout_kill "$pid" 10
+  wait "$pid"
+  check "$what: status $status" test "$?" = "$status"
+  check "$what: one line, with no control byte" one_clean_line "$WORK/outside.err"
+  check "$what: shown as $expected" grep -qF -- "$expected" "$WORK/outside.err"
+}
+# timeout_kill PID SECONDS: a game that has not ended by then is ended, and fails its status check.
+timeout_kill() {
+  local deadline=$((SECONDS + $2))
+  while running "$1" && [ $SECONDS -lt "$deadline" ]; do sleep 0.05; done
+  running "$1" && kill -9 "$1"
+}
+outside_text "an option with escapes" 2 "'--\\x1b[2Jx\\x07' is not an option" \
+  "$GAME" $'--\e[2Jx\a'
+outside_text "an option after --help, with CR and UTF-8" 2 "'\\x0d--pl\\xc3\\xa9' is not an option" \
+  "$GAME" --help $'\r--pl\xc3\xa9'
+outside_text "DISPLAY" 1 "the X display '\\x1b]0;t\\x07:9\\x0d\\xff'" \
+  DISPLAY=$'\e]0;t\a:9\r\xff' "$GAME"
+outside_text "WAYLAND_DISPLAY" 1 "the Wayland display '\\x1b[31mw\\x0d\\xfe'" \
+  WAYLAND_DISPLAY=$'\e[31mw\r\xfe' "$GAME"
+outside_text "SDL_VIDEODRIVER" 1 "the video driver '\\x1b[2Jv\\x07\\x0d\\xc3\\xa9': \\x1b[2Jv" \
+  SDL_VIDEODRIVER=$'\e[2Jv\a\r\xc3\xa9' "$GAME"
+outside_text "SDL_AUDIODRIVER, in SDL's complaint" stopped "'\\x1b[2Ja\\x07\\x0d\\xc3\\xa9'" \
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=$'\e[2Ja\a\r\xc3\xa9' "$GAME"
+
 # Without an argument the game does want a display, and says that it has none.
 run plain
 check "with no argument and no display it ends with status 1" \

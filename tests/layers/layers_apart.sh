@@ -12,7 +12,7 @@ failed=0
 
 # Each compile command names its source after -c.
 layer_commands=$(grep '"command"' "$commands" |
-  grep -E -- ' -c [^ ]*/(sim|draw|draw/raster|sound|shell|assets|platform/headless|generated)/[^ /]*\.cpp"' || true)
+  grep -E -- ' -c [^ ]*/(base|sim|draw|draw/raster|sound|shell|assets|platform/headless|generated)/[^ /]*\.cpp"' || true)
 count=$(grep -c . <<<"$layer_commands")
 if [ "$count" -lt 20 ]; then
   echo "FAIL: only $count sources of the layers in $commands"

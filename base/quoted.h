@@ -1,5 +1,5 @@
-// Words that the tools did not expect (an option, a file name, a word of a keys file), made safe to
-// print in a one-line refusal.
+// Outside text in a message (an option, a file name, a word of a keys file, a variable of the
+// environment, a library's own complaint), made safe to print on one line.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +8,7 @@
 
 namespace kurpo {
 
-// A word from the command line or a file the tool reads as a refusal shows it: every byte that is
+// A word from the command line, the environment or a file as a message shows it: every byte that is
 // not printable ASCII written as \xHH (and a backslash as two), so that no escape sequence reaches
 // the terminal and no NUL cuts the message short, and cut after limit bytes with "..." so that the
 // message stays one readable line. Quoted puts it in quotes as well.

@@ -1,5 +1,5 @@
-// Words that the tools did not expect, made safe to print in a one-line refusal.
-#include "tools/quoted.h"
+// Outside text made safe to print in a one-line message.
+#include "base/quoted.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
 // Whole numbers as kurpo-trace's options take them, and the words with which it refuses them.
-#include "tools/option_number.h"
+#include "base/option_number.h"
 
 #include <charconv>
 #include <system_error>
 
-#include "tools/quoted.h"
+#include "base/quoted.h"
 
 namespace kurpo {
 
