@@ -16,8 +16,6 @@ endif()
 string(APPEND CMAKE_CXX_FLAGS " -msimd128")
 include(${CMAKE_SOURCE_DIR}/cmake/glyphs.cmake)
 include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
-# The test page reads its address as kurpo-trace reads its options, through the same code.
-include(${CMAKE_SOURCE_DIR}/tools/quoted.cmake)
 # The page has no use for the platform of tests and tools.
 set_target_properties(kurpo_platform_headless PROPERTIES EXCLUDE_FROM_ALL TRUE)
 
@@ -29,6 +27,7 @@ kurpo_layer(kurpo_platform_web STATIC
   platform/web/web_platform.cpp)
 kurpo_include_root(kurpo_platform_web platform/web)
 target_compile_options(kurpo_platform_web PRIVATE -fno-exceptions)
+# The test page reads its address as kurpo-trace reads its options, through the same code.
 target_link_libraries(kurpo_platform_web PUBLIC kurpo_seam kurpo_pad_seats kurpo_base)
 
 add_executable(kurpo-web ${KURPO_WEB_DIR}/web_main.cpp)

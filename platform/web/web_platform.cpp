@@ -22,7 +22,6 @@
 #include "platform/tick_schedule.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_pads.h"
-#include "sim/world.h"
 #include "base/option_number.h"
 
 namespace kurpo {
@@ -583,13 +582,13 @@ bool ReadSetting(const char* name, uint64_t max, uint64_t& value) {
 
 }  // namespace
 
-std::optional<PageSettings> ReadPageSettings() {
+std::optional<PageSettings> ReadPageSettings(int32_t lastGroup) {
   PageSettings settings;
   settings.testing = PageTesting() != 0;
   if (!settings.testing) return settings;
   uint64_t group = uint64_t(settings.startGroup);
   if (!ReadSetting("seed", std::numeric_limits<uint64_t>::max(), settings.seed) ||
-      !ReadSetting("group", uint64_t(kLastGroup), group)) {
+      !ReadSetting("group", uint64_t(lastGroup), group)) {
     return std::nullopt;
   }
   settings.startGroup = int32_t(group);
