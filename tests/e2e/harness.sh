@@ -203,6 +203,25 @@ find_window() {
   return 1
 }
 
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+# enter_first_game: from the title menu the game in GAME_PID opens, Enter starts a 1-player game;
+# sets MENU and GAME to the two windows, or ends the test with what the game said.
+enter_first_game() {
+  if ! MENU=$(find_window 255 239 15); then
+    cat "$WORK/stderr"
+    echo "FAIL - the title menu does not open"
+    exit 1
+  fi
+  wait_for 10 focused "$MENU"
+  xdotool key Return
+  if ! GAME=$(find_window 400 300 15 Kurpo); then
+    cat "$WORK/stderr"
+    echo "FAIL - no game window after Enter"
+    exit 1
+  fi
+}
+
 # --- Pictures and numbers -----------------------------------------------------------------------
 
 same_image() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }

@@ -26,22 +26,10 @@ leave_band() { shoot s && [ "$(pixels_of "$WORK/s.png" C00000 10x4+45+232)" = 40
 # still), with no sign.
 paused() { still "$GAME" 10 && sign_shown; }
 in_play() { moving "$GAME" 10 && no_sign; }
-focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
 "$KURPO" >"$WORK/stdout" 2>"$WORK/stderr" &
 GAME_PID=$!
-if ! MENU=$(find_window 255 239 15); then
-  cat "$WORK/stderr"
-  echo "FAIL - the title menu does not open"
-  exit 1
-fi
-wait_for 10 focused "$MENU"
-xdotool key Return
-if ! GAME=$(find_window 400 300 15 Kurpo); then
-  cat "$WORK/stderr"
-  echo "FAIL - no game window after Enter"
-  exit 1
-fi
+enter_first_game
 check "a game runs, with no sign" in_play
 
 echo "# another window over the game, then the game minimised and restored"

@@ -19,23 +19,11 @@ start_xvfb 1024 768
 echo "# virtual screen $DISPLAY, 1024x768, under openbox"
 start_openbox || { echo "FAIL - openbox does not start"; exit 1; }
 
-focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 readonly RECORDING="$WORK/games.rec"
 
 "$KURPO" --record "$RECORDING" >"$WORK/stdout" 2>"$WORK/stderr" &
 GAME_PID=$!
-if ! MENU=$(find_window 255 239 15); then
-  cat "$WORK/stderr"
-  echo "FAIL - the title menu does not open"
-  exit 1
-fi
-wait_for 10 focused "$MENU"
-xdotool key Return
-if ! GAME=$(find_window 400 300 15 Kurpo); then
-  cat "$WORK/stderr"
-  echo "FAIL - no game window after Enter"
-  exit 1
-fi
+enter_first_game
 wait_for 10 focused "$GAME"
 
 # Each key is held until the game has recorded a few ticks of it, and let go before the next.

@@ -93,7 +93,6 @@ done
 echo "# the stop signals under Xvfb"
 in_play() { moving "$1" 10; }
 paused() { still "$1" 10; }
-focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 # stop_in PLACE SIGNAL WORDS: the game brought to the menu, play or the pause, then sent the signal.
 stop_in() {
   local place=$1 signal=$2 name="$1-$2" menu game
