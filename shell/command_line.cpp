@@ -78,8 +78,9 @@ std::optional<int> HandleCommandLine(std::span<const char* const> args, std::FIL
   }
   // The options of a run: the player's file to record into, or one to replay.
   RunOptions taken;
+  // Each option takes its file with it: the words go two at a time.
   size_t word = 1;
-  for (; word < args.size(); ++word) {
+  for (; word < args.size(); word += 2) {
     const std::string_view option = args[word] != nullptr ? args[word] : "";
     std::string* file = option == "--record"   ? &taken.record
                         : option == "--replay" ? &taken.replay
@@ -92,7 +93,6 @@ std::optional<int> HandleCommandLine(std::span<const char* const> args, std::FIL
       return kExitUsage;
     }
     *file = value;
-    ++word;
   }
   if (word == args.size()) {
     if (!taken.record.empty() && !taken.replay.empty()) {
