@@ -342,6 +342,13 @@ TEST(NetLockstepTest, AHelloOfAnotherVersionOrSeatIsRefusedOnBothSides) {
   EXPECT_TRUE(host.Started() && guest.Started());
   EXPECT_EQ(guest.Game().seed, 5u);
   EXPECT_EQ(guest.Game().players, 2);
+  // A player who leaves ends the game on both sides, as left.
+  host.Leave();
+  Exchange(host, guest);
+  ASSERT_NE(guest.Stopped(), nullptr);
+  EXPECT_EQ(guest.Stopped()->fault, Fault::Left);
+  EXPECT_TRUE(guest.Stopped()->byPeer);
+  EXPECT_EQ(guest.Ready(0, 0).state, Answer::State::Stopped);
 }
 
 TEST(NetLockstepTest, BadMessagesInPlayAreRefusedWithTheirReason) {
