@@ -10,8 +10,8 @@
 //
 // How the game window and its socket (or a test's link) use it:
 //
-//   Lockstep peer({.seat = kHostSeat, .seed = seed, .players = 2});  // the guest: .seat =
-//   kGuestSeat
+//   Lockstep peer({.seat = kHostSeat, .seed = seed, .players = 2});  // on the host
+//   Lockstep peer({.seat = kGuestSeat});                             // on the guest
 //
 //   Sending: after constructing it and after every call below, send each message that
 //   peer.TakeOutgoing(encoded) gives (encoded.View() is the bytes), in that order, until it
@@ -23,15 +23,17 @@
 //   the protocol, the wrong seat; Stopped()->fault says which, for the player to read).
 //
 //   Each tick t = 0, 1, 2, ..., as the game window's tick schedule falls due:
-//     1. sample the local player's five controls (bit n is Control n) from the keys and pads;
+//     1. sample the local player's five controls (bit n is Control n) from the keys and pads:
+//        whichever seat it has, the one player at this machine steers its own fish;
 //     2. peer.Offer(t, controls, WorldHash(game), nowMs): the hash of the world as tick t begins;
 //     3. send what it queued, and receive what has come (sending after each Receive);
 //     4. answer = peer.Ready(t, nowMs):
 //        - Ready: run tick t with answer.input, both players' controls as sim/input.h has them;
 //        - Waiting: the other machine's record for this tick has not come (answer.waitedMs so
 //          far). Wait for the socket, Receive, and ask Ready(t) again, without another Offer;
-//          run the tick the moment it is ready, not at the next timer event. After the peer has
-//          been silent for LockstepConfig::giveUpMs it stops with Fault::Silent;
+//          run the tick the moment it is ready, not at the next timer event (the schedule keeps
+//          its place: TickSchedule::Take). Once one tick has waited LockstepConfig::giveUpMs,
+//          Ready stops with Fault::Silent and tells the peer;
 //        - Paused: a player paused before tick t (answer.who). Show the pause, keep receiving,
 //          and ask Ready(t) again; peer.Resume() when the local player resumes;
 //        - Stopped: the game is over: peer.Stopped() says why and at which tick.

@@ -144,9 +144,9 @@ struct Reader {
   }
 };
 
-// Hello's own rules beyond its fields' ranges: the protocol is read before the length, as the
-// hello of another version may be longer or shorter, and only the host names the game.
-const char* HelloFault(std::span<const uint8_t> body, Fault& fault) {
+// A hello's protocol is read before its length, as the hello of another version may be longer or
+// shorter.
+const char* ProtocolFault(std::span<const uint8_t> body, Fault& fault) {
   if (body.size() >= sizeof(uint16_t)) {
     const uint16_t protocol = uint16_t(body[0] | body[1] << 8);
     if (protocol != kProtocolVersion) {
@@ -161,7 +161,7 @@ template <class M>
 Decoded DecodeBody(std::span<const uint8_t> body) {
   Decoded decoded;
   if constexpr (std::is_same_v<M, Hello>) {
-    decoded.what = HelloFault(body, decoded.fault);
+    decoded.what = ProtocolFault(body, decoded.fault);
     if (!decoded.Ok()) return decoded;
   }
   if (body.size() != BodyBytes<M>()) {
@@ -172,6 +172,7 @@ Decoded DecodeBody(std::span<const uint8_t> body) {
   Reader reader{body};
   M m;
   Fields(reader, m);
+  // Only the host names the game.
   if constexpr (std::is_same_v<M, Hello>) {
     const bool host = m.seat == kHostSeat;
     if (host && m.players == 0) reader.Refuse("players");
