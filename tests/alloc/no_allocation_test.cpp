@@ -1,10 +1,12 @@
 // Play allocates nothing: 10,000 ticks of a busy two-player game, to GAME OVER and its caption,
-// without one heap allocation, nor pausing and resuming it with the sign over the frame. A program
-// of its own, since it replaces the global operator new.
+// without one heap allocation, nor pausing and resuming it with the sign over the frame, nor the
+// lockstep of a game on two machines. A program of its own, since it replaces the global operator
+// new.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "net/lockstep.h"
 #include "platform/headless/headless_platform.h"
 #include "shell/game_window.h"
 #include "tests/bench/allocation_counter.h"
@@ -102,6 +104,61 @@ TEST_F(NoAllocation, PausingWithTheSignAndResuming) {
   EXPECT_EQ(allocations, 0);
   EXPECT_EQ(signs, 60) << "every pause showed the sign";
   EXPECT_EQ(game.Running, True);
+}
+
+// Two peers of the lockstep, one handing its messages straight to the other, through 10,000
+// ticks with a change of delay and a pause every thousand ticks: no tick of theirs allocates.
+TEST(NoAllocationNet, LockstepTicksWithDelaysAndPauses) {
+  net::Lockstep host({.seat = net::kHostSeat, .seed = 1, .players = 2});
+  net::Lockstep guest({.seat = net::kGuestSeat});
+  int64_t nowMs = 0;
+  auto exchange = [&] {
+    net::Encoded message;
+    for (int round = 0; round < 4; ++round) {
+      while (host.TakeOutgoing(message))
+        guest.Receive(message.View(), nowMs);
+      while (guest.TakeOutgoing(message))
+        host.Receive(message.View(), nowMs);
+    }
+  };
+  exchange();
+  ASSERT_TRUE(host.Started() && guest.Started());
+
+  int ready = 0;
+  int pauses = 0;
+  uint8_t highestDelay = 0;
+  const long before = AllocationCount();
+  for (uint32_t tick = 0; tick < uint32_t(kTicks); ++tick, nowMs += 100) {
+    if (tick % 1000 == 500) {  // a round trip of 150 ms, then of none
+      const uint32_t trip = (tick / 1000) % 2 == 0 ? 150 : 0;
+      for (int i = 0; i < net::Lockstep::kRoundTrips; ++i) {
+        host.Receive(net::Encode(net::Pong{uint32_t(nowMs) - trip}).View(), nowMs);
+      }
+    }
+    host.Offer(tick, uint8_t(tick % 32), tick, nowMs);
+    guest.Offer(tick, uint8_t(~tick % 32), tick, nowMs);
+    if (tick % 1000 == 700) guest.Pause();
+    exchange();
+    for (net::Lockstep* peer : {&host, &guest}) {
+      net::Answer answer = peer->Ready(tick, nowMs);
+      if (answer.state == net::Answer::State::Paused) {
+        ++pauses;
+        peer->Resume();
+        exchange();
+        answer = peer->Ready(tick, nowMs);
+      }
+      ready += answer.state == net::Answer::State::Ready;
+    }
+    exchange();
+    highestDelay = std::max(highestDelay, host.DelayAt(tick));
+  }
+  const long allocations = AllocationCount() - before;
+
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(ready, 2 * kTicks);
+  EXPECT_GE(pauses, kTicks / 1000);
+  EXPECT_EQ(highestDelay, 2);
+  EXPECT_EQ(host.Stopped(), nullptr);
 }
 
 }  // namespace

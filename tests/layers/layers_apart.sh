@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The layers stay apart: no source of the rules, the drawing, the sound, the shell, the pictures or
-# the headless platform is compiled with an SDL header on its include path; each layer sees only
-# the headers of the layers below it (HACKING's table), which a one-line probe shows by compiling
-# with the very include flags the build gives the layer; and kurpo-trace, the game run without a
-# screen, loads no SDL library at all.
+# The layers stay apart: no source of the rules, the drawing, the sound, the shell, the network,
+# the pictures or the headless platform is compiled with an SDL header on its include path; each
+# layer sees only the headers of the layers below it (HACKING's table), which a one-line probe
+# shows by compiling with the very include flags the build gives the layer; and kurpo-trace, the
+# game run without a screen, loads no SDL library at all.
 # Usage: layers_apart.sh COMPILE_COMMANDS.json KURPO_TRACE
 set -uo pipefail
 commands=$1
@@ -12,7 +12,7 @@ failed=0
 
 # Each compile command names its source after -c.
 layer_commands=$(grep '"command"' "$commands" |
-  grep -E -- ' -c [^ ]*/(base|sim|draw|draw/raster|sound|shell|assets|platform/headless|generated)/[^ /]*\.cpp"' || true)
+  grep -E -- ' -c [^ ]*/(base|sim|draw|draw/raster|sound|shell|net|assets|platform/headless|generated)/[^ /]*\.cpp"' || true)
 count=$(grep -c . <<<"$layer_commands")
 if [ "$count" -lt 20 ]; then
   echo "FAIL: only $count sources of the layers in $commands"
@@ -42,6 +42,9 @@ probes=(
   "sound/cues.cpp          no  shell/command_line.h draw/pause_sign.h"
   "shell/title_menu.cpp    yes draw/pause_sign.h sound/cues.h assets/assets.h"
   "shell/title_menu.cpp    no  platform/sdl/sdl_platform.h platform/headless/headless_platform.h"
+  "net/lockstep.cpp        yes sim/input.h sim/rules_version.h base/quoted.h"
+  "net/lockstep.cpp        no  platform/platform.h shell/game_window.h platform/sdl/sdl_platform.h"
+  "net/lockstep.cpp        no  draw/raster/image.h sound/cues.h platform/pad_seats.h"
   "platform/headless/headless_platform.cpp yes draw/raster/image.h platform/splitmix.h"
   "platform/headless/headless_platform.cpp no  sim/world.h shell/game_window.h"
   "platform/sdl/sdl_keys.cpp yes platform/pad_seats.h draw/raster/xpm.h"

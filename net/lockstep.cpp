@@ -1,0 +1,304 @@
+// The lockstep of one peer: the handshake, the two rings of records, the schedule of delays, the
+// pauses, and every check on what the peer sends.
+#include "net/lockstep.h"
+
+#include <algorithm>
+
+#include "sim/rules_version.h"
+
+namespace kurpo::net {
+
+Lockstep::Lockstep(const LockstepConfig& config)
+    : config_(config), peerSeat_(config.seat == kHostSeat ? kGuestSeat : kHostSeat) {
+  const bool host = config.seat == kHostSeat;
+  if (host) game_ = {config.seed, config.players};
+  Hello hello;
+  hello.rules = kRulesVersion;
+  hello.seat = config.seat;
+  hello.players = host ? config.players : 0;
+  hello.seed = host ? config.seed : 0;
+  Send(hello);
+}
+
+bool Lockstep::TakeOutgoing(Encoded& message) {
+  if (outgoingCount_ == 0) return false;
+  message = outgoing_[outgoingFirst_];
+  outgoingFirst_ = (outgoingFirst_ + 1) % kOutgoing;
+  --outgoingCount_;
+  return true;
+}
+
+void Lockstep::Send(const Message& message) {
+  if (outgoingCount_ == kOutgoing) {
+    StopBy({Fault::Unsent, false, uint32_t(next_), "the caller did not send what was queued"});
+    return;
+  }
+  outgoing_[(outgoingFirst_ + outgoingCount_) % kOutgoing] = Encode(message);
+  ++outgoingCount_;
+}
+
+void Lockstep::StopBy(const Stop& stop) {
+  if (stop_.fault == Fault::None) stop_ = stop;
+}
+
+void Lockstep::RefusePeer(Fault fault, const char* what) {
+  if (Stopped()) return;
+  Send(net::Refuse{fault});
+  StopBy({fault, false, uint32_t(next_), what});
+}
+
+void Lockstep::Finish(Fault fault, uint32_t tick, const char* what) {
+  if (Stopped()) return;
+  Send(Bye{fault, tick});
+  StopBy({fault, false, tick, what});
+}
+
+void Lockstep::Leave() {
+  Finish(Fault::Left, uint32_t(next_), "left here");
+}
+
+void Lockstep::Receive(std::span<const uint8_t> bytes, int64_t nowMs) {
+  if (Stopped()) return;
+  const Decoded decoded = Decode(bytes);
+  if (!decoded.Ok()) {
+    RefusePeer(decoded.fault, decoded.what);
+    return;
+  }
+  if (const Pong* pong = std::get_if<Pong>(&decoded.message)) {
+    roundTrips_[roundTripCount_++ % kRoundTrips] = int64_t(uint32_t(nowMs) - pong->stamp);
+    return;
+  }
+  const bool greeting = std::holds_alternative<Hello>(decoded.message) ||
+                        std::holds_alternative<Welcome>(decoded.message) ||
+                        std::holds_alternative<net::Refuse>(decoded.message) ||
+                        std::holds_alternative<Bye>(decoded.message);
+  if (!greeting && !Started()) {
+    RefusePeer(Fault::OutOfTurn, "a message of play before the game started");
+    return;
+  }
+  std::visit([this](const auto& m) { OnMessage(m); }, decoded.message);
+}
+
+void Lockstep::OnMessage(const Hello& m) {
+  if (peerHello_) return RefusePeer(Fault::OutOfTurn, "a second hello");
+  if (m.rules != kRulesVersion) return RefusePeer(Fault::RulesVersion, "the peer's rules version");
+  if (m.seat != peerSeat_) return RefusePeer(Fault::Seat, "the peer claims this side's seat");
+  if (m.seat == kHostSeat) game_ = {m.seed, m.players};
+  peerHello_ = true;
+  Send(Welcome{});
+}
+
+void Lockstep::OnMessage(const Welcome& /*m*/) {
+  if (!peerHello_ || peerWelcome_) return RefusePeer(Fault::OutOfTurn, "a welcome out of turn");
+  peerWelcome_ = true;
+}
+
+void Lockstep::OnMessage(const net::Refuse& m) {
+  StopBy({m.reason, true, uint32_t(next_), "refused by the peer"});
+}
+
+void Lockstep::OnMessage(const Bye& m) {
+  StopBy({m.reason, true, m.tick, "ended by the peer"});
+}
+
+void Lockstep::OnMessage(const Ping& m) {
+  Send(Pong{m.stamp});
+}
+
+void Lockstep::OnMessage(const Pong& /*m*/) {}
+
+void Lockstep::OnMessage(const Record& m) {
+  if (int64_t(m.tick) != received_ + 1)
+    return RefusePeer(Fault::OutOfTurn, "a record out of order");
+  if (int64_t(m.tick) > next_ + kAhead) {
+    return RefusePeer(Fault::OutsideWindow, "a record too far ahead");
+  }
+  theirs_[m.tick % kRing] = {m.tick, m.controls, m.hash};
+  received_ = m.tick;
+  if (received_ <= offered_) CompareHashes(received_);
+}
+
+void Lockstep::OnMessage(const DelayChange& m) {
+  if (config_.seat == kHostSeat) return RefusePeer(Fault::OutOfTurn, "a delay from the guest");
+  if (int64_t(m.from) < next_ || int64_t(m.from) <= changes_[changeCount_ - 1].from) {
+    return RefusePeer(Fault::OutsideWindow, "a delay from a tick already played");
+  }
+  if (int64_t(m.from) > next_ + kAhead + kDelayLead) {
+    return RefusePeer(Fault::OutsideWindow, "a delay from a tick too far ahead");
+  }
+  if (!AddChange(m.from, m.delay)) return RefusePeer(Fault::OutOfTurn, "delays changed too often");
+}
+
+void Lockstep::OnMessage(const net::Pause& m) {
+  if (m.who != peerSeat_) return RefusePeer(Fault::Seat, "a pause for this side's seat");
+  // The peer sends its pause just before the record it falls after.
+  const int64_t record = received_ + 1;
+  if (int64_t(m.tick) != record + DelayAt(record)) {
+    return RefusePeer(Fault::OutsideWindow, "a pause at another tick than its next record plays");
+  }
+  // A pause asked for while the other was pausing the game is over with that one.
+  if (int64_t(m.tick) <= resumedAt_ + kMaxDelay + 1) return;
+  if (pauseAt_[SeatIndex(peerSeat_)] >= 0) return RefusePeer(Fault::OutOfTurn, "a second pause");
+  pauseAt_[SeatIndex(peerSeat_)] = m.tick;
+}
+
+void Lockstep::OnMessage(const net::Resume& m) {
+  if (m.who != peerSeat_) return RefusePeer(Fault::Seat, "a resume for this side's seat");
+  uint8_t who = 0;
+  if (PauseDueAt(m.tick, who)) return GoOn(m.tick);
+  // Both players resumed the same pause.
+  if (int64_t(m.tick) == resumedAt_) return;
+  RefusePeer(Fault::OutOfTurn, "a resume of no pause");
+}
+
+void Lockstep::CompareHashes(int64_t tick) {
+  const Slot& mine = mine_[tick % kRing];
+  const Slot& theirs = theirs_[tick % kRing];
+  if (mine.tick == tick && theirs.tick == tick && mine.hash != theirs.hash) {
+    Finish(Fault::Desync, uint32_t(tick), "the worlds differ as this tick begins");
+  }
+}
+
+void Lockstep::Offer(uint32_t tick, uint8_t controls, uint64_t worldHash, int64_t nowMs) {
+  if (Stopped() || !Started()) return;
+  if (int64_t(tick) != offered_ + 1 || int64_t(tick) > next_) {
+    return Finish(Fault::OutOfTurn, tick, "a tick offered out of turn");
+  }
+  if (config_.seat == kHostSeat) ProposeDelay(tick);
+  if (pauseWanted_ && tick + DelayAt(tick) > resumedAt_ + kMaxDelay + 1) {
+    pauseWanted_ = false;
+    pauseAt_[SeatIndex(config_.seat)] = tick + DelayAt(tick);
+    Send(net::Pause{uint32_t(tick + DelayAt(tick)), config_.seat});
+  }
+  if (tick % kPingEveryTicks == 0) Send(Ping{uint32_t(nowMs)});
+  mine_[tick % kRing] = {tick, uint8_t(controls & 31), worldHash};
+  offered_ = tick;
+  Send(Record{tick, uint8_t(controls & 31), worldHash});
+  if (tick <= received_) CompareHashes(tick);
+}
+
+Answer Lockstep::Ready(uint32_t tick, int64_t nowMs) {
+  Answer answer;
+  if (!Stopped() && Started() && int64_t(tick) != next_) {
+    Finish(Fault::OutOfTurn, tick, "a tick asked for out of turn");
+  }
+  if (Stopped()) {
+    answer.state = Answer::State::Stopped;
+    return answer;
+  }
+  if (waitingFor_ != tick) {
+    waitingFor_ = tick;
+    waitingSinceMs_ = nowMs;
+  }
+  answer.waitedMs = nowMs - waitingSinceMs_;
+  const int64_t source = SourceTick(tick);
+  if (Started() && source > offered_) {
+    Finish(Fault::OutOfTurn, tick, "a tick asked for before its record was offered");
+    answer.state = Answer::State::Stopped;
+    return answer;
+  }
+  if (!Started() || source > received_) {
+    if (answer.waitedMs > config_.giveUpMs) {
+      Finish(Fault::Silent, tick, "gave up waiting for the peer");
+      answer.state = Answer::State::Stopped;
+    }
+    return answer;
+  }
+  if (PauseDueAt(tick, answer.who)) {
+    answer.state = Answer::State::Paused;
+    waitingFor_ = -1;
+    return answer;
+  }
+  if (source >= 0) {
+    const Slot& mine = mine_[source % kRing];
+    const Slot& theirs = theirs_[source % kRing];
+    answer.input.Held = uint16_t(mine.controls << (kControls * SeatIndex(config_.seat)) |
+                                 theirs.controls << (kControls * SeatIndex(peerSeat_)));
+  }
+  answer.state = Answer::State::Ready;
+  next_ = tick + 1;
+  DropOldChanges();
+  return answer;
+}
+
+void Lockstep::Pause() {
+  if (Started() && pauseAt_[0] < 0 && pauseAt_[1] < 0) pauseWanted_ = true;
+}
+
+bool Lockstep::Resume() {
+  uint8_t who = 0;
+  if (Stopped() || !PauseDueAt(next_, who)) return false;
+  GoOn(next_);
+  Send(net::Resume{uint32_t(next_), config_.seat});
+  return true;
+}
+
+void Lockstep::GoOn(int64_t tick) {
+  for (int64_t& at : pauseAt_) {
+    if (at >= 0 && at <= tick + kMaxDelay + 1) at = -1;
+  }
+  resumedAt_ = tick;
+}
+
+bool Lockstep::PauseDueAt(int64_t tick, uint8_t& who) const {
+  for (uint8_t seat : {kHostSeat, kGuestSeat}) {
+    if (pauseAt_[SeatIndex(seat)] == tick) {
+      who = seat;
+      return true;
+    }
+  }
+  return false;
+}
+
+int64_t Lockstep::SourceTick(int64_t tick) const {
+  for (int i = changeCount_ - 1; i >= 0; --i) {
+    int64_t source = tick - changes_[i].delay;
+    if (i + 1 < changeCount_) source = std::min(source, changes_[i + 1].from - 1);
+    if (source >= changes_[i].from) return source;
+  }
+  return -1;
+}
+
+uint8_t Lockstep::DelayAt(int64_t tick) const {
+  int i = changeCount_ - 1;
+  while (i > 0 && changes_[i].from > tick)
+    --i;
+  return changes_[i].delay;
+}
+
+bool Lockstep::AddChange(int64_t from, uint8_t delay) {
+  DropOldChanges();
+  if (changeCount_ == int(changes_.size())) return false;
+  changes_[changeCount_++] = {from, delay};
+  return true;
+}
+
+void Lockstep::DropOldChanges() {
+  // The first change is kept while a tick whose record may still be asked for lies before the
+  // second.
+  while (changeCount_ > 1 && changes_[1].from < next_ - kMaxDelay - 1) {
+    std::copy(changes_.begin() + 1, changes_.begin() + changeCount_, changes_.begin());
+    --changeCount_;
+  }
+}
+
+int64_t Lockstep::RoundTripMs() const {
+  const int count = std::min(roundTripCount_, kRoundTrips);
+  return count == 0 ? 0 : *std::max_element(roundTrips_.begin(), roundTrips_.begin() + count);
+}
+
+void Lockstep::ProposeDelay(int64_t tick) {
+  const Change& last = changes_[changeCount_ - 1];
+  if (roundTripCount_ == 0 || tick < proposedFrom_ + kTicksBetweenChanges) return;
+  const int64_t trip = RoundTripMs();
+  const int64_t ticks = std::clamp<int64_t>((trip + kTickMs - 1) / kTickMs, kMinDelay, kMaxDelay);
+  const bool up = ticks > last.delay;
+  const bool down = ticks < last.delay && trip + kLowerMarginMs <= (last.delay - 1) * kTickMs;
+  if (!up && !down) return;
+  const uint8_t delay = uint8_t(up ? last.delay + 1 : last.delay - 1);
+  if (!AddChange(tick + kDelayLead, delay)) return;
+  proposedFrom_ = tick + kDelayLead;
+  Send(DelayChange{delay, uint32_t(proposedFrom_)});
+}
+
+}  // namespace kurpo::net

@@ -1,0 +1,198 @@
+// One machine's side of a game for two played by delay-based lockstep: both machines run the whole
+// game from the same seed, and all they exchange is what each player holds, tick by tick. What
+// the local player holds at tick t plays at tick t + d on both machines, so that it has d ticks
+// (d x 100 ms) to cross the network before it is needed; d starts at 1 and follows the round
+// trip up to 3, changed by the host only, from a tick far enough ahead that both change at the
+// same tick. With every record goes the hash of the sender's world, and the first tick that began
+// from different worlds stops both sides as a desync. Nothing here reads a clock, touches a
+// socket or allocates once constructed: the caller passes its milliseconds in, and carries the
+// encoded messages between this object and its link to the other machine.
+//
+// How the game window and its socket (or a test's link) use it:
+//
+//   Lockstep peer({.seat = kHostSeat, .seed = seed, .players = 2});  // on the host
+//   Lockstep peer({.seat = kGuestSeat});                             // on the guest
+//
+//   Sending: after constructing it and after every call below, send each message that
+//   peer.TakeOutgoing(encoded) gives (encoded.View() is the bytes), in that order, until it
+//   gives false. The link must deliver them whole and in order (a relay over a stream does).
+//   Receiving: hand every message that comes to peer.Receive(bytes, nowMs), then send again.
+//
+//   Before play: receive and send until peer.Started() (peer.Game() then holds the host's seed
+//   and players on both sides) or peer.Stopped() (refused: another version of the rules or of
+//   the protocol, the wrong seat; Stopped()->fault says which, for the player to read).
+//
+//   Each tick t = 0, 1, 2, ..., as the game window's tick schedule falls due:
+//     1. sample the local player's five controls (bit n is Control n) from the keys and pads:
+//        whichever seat it has, the one player at this machine steers its own fish;
+//     2. peer.Offer(t, controls, WorldHash(game), nowMs): the hash of the world as tick t begins;
+//     3. send what it queued, and receive what has come (sending after each Receive);
+//     4. answer = peer.Ready(t, nowMs):
+//        - Ready: run tick t with answer.input, both players' controls as sim/input.h has them;
+//        - Waiting: the other machine's record for this tick has not come (answer.waitedMs so
+//          far). Wait for the socket, Receive, and ask Ready(t) again, without another Offer;
+//          run the tick the moment it is ready, not at the next timer event (the schedule keeps
+//          its place: TickSchedule::Take). Once one tick has waited LockstepConfig::giveUpMs,
+//          Ready stops with Fault::Silent and tells the peer;
+//        - Paused: a player paused before tick t (answer.who). Show the pause, keep receiving,
+//          and ask Ready(t) again; peer.Resume() when the local player resumes;
+//        - Stopped: the game is over: peer.Stopped() says why and at which tick.
+//   peer.Pause() when the local player pauses: the game pauses, on both machines, at the first
+//   tick where the next record plays. peer.Leave() when the player quits (then send once more).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "net/messages.h"
+#include "sim/input.h"
+
+namespace kurpo::net {
+
+struct LockstepConfig {
+  uint8_t seat = kHostSeat;
+  // The host's game; the guest takes the host's.
+  uint64_t seed = 0;
+  uint8_t players = 2;
+  // How long Ready may wait for the other machine before it gives up.
+  int64_t giveUpMs = 10'000;
+};
+
+struct GameStart {
+  uint64_t seed = 0;
+  uint8_t players = 0;
+};
+
+// Why and where a game stopped.
+struct Stop {
+  Fault fault = Fault::None;
+  bool byPeer = false;  // the other machine refused us or left; otherwise this side stopped
+  uint32_t tick = 0;    // the tick that did not run (for a desync, the first from different worlds)
+  const char* what = "";  // a few words more on a fault found here
+};
+
+struct Answer {
+  enum class State : uint8_t { Ready, Waiting, Paused, Stopped };
+  State state = State::Waiting;
+  InputRec input;        // when Ready
+  int64_t waitedMs = 0;  // when Waiting: since Ready was first asked for this tick
+  uint8_t who = 0;       // when Paused: the seat that paused
+};
+
+class Lockstep {
+ public:
+  // The messages a peer can hold for its caller to send; as each tick queues at most four, a
+  // caller that sends after every call never comes near it.
+  static constexpr int kOutgoing = 32;
+  // Records of each side kept: from a few ticks behind the one being played to a few ahead.
+  static constexpr int kRing = 16;
+  // The furthest ahead of the tick being played a record of the peer may be.
+  static constexpr int kAhead = kRing - kMaxDelay - 2;
+  // A change of delay takes effect this many ticks after the host proposes it: by then the guest
+  // has the proposal, as it came before the host's record it needs to play that far.
+  static constexpr int kDelayLead = kMaxDelay + 1;
+  // The fewest ticks between two changes of delay, so that jitter does not make it flap.
+  static constexpr int kTicksBetweenChanges = 20;
+  static constexpr int kPingEveryTicks = 2;
+  static constexpr int kRoundTrips = 8;  // the round trip is the longest of the last this many
+  static constexpr int64_t kTickMs = 100;
+  // The delay goes down only once the round trip is this far below the smaller delay's ticks.
+  static constexpr int64_t kLowerMarginMs = 20;
+
+  explicit Lockstep(const LockstepConfig& config);
+
+  bool TakeOutgoing(Encoded& message);
+  void Receive(std::span<const uint8_t> bytes, int64_t nowMs);
+
+  bool Started() const { return peerHello_ && peerWelcome_ && stop_.fault == Fault::None; }
+  GameStart Game() const { return game_; }
+  // Why it stopped, or null while it goes on.
+  const Stop* Stopped() const { return stop_.fault == Fault::None ? nullptr : &stop_; }
+
+  // The local player's controls (five bits) sampled at `tick`, and the hash of the world as that
+  // tick began. Ticks are offered one after the other from 0, each before it is asked Ready.
+  void Offer(uint32_t tick, uint8_t controls, uint64_t worldHash, int64_t nowMs);
+  // Whether tick `tick`, the one after the last that was Ready, may run now, and with what.
+  Answer Ready(uint32_t tick, int64_t nowMs);
+
+  void Pause();
+  // Goes on from the pause Ready answered; false when the game is not paused.
+  bool Resume();
+  void Leave();
+
+  // The delay of what is held at `tick`, for ticks from a few before the one being played on.
+  uint8_t DelayAt(int64_t tick) const;
+  // The longest of the last round trips, 0 before the first.
+  int64_t RoundTripMs() const;
+
+ private:
+  struct Slot {
+    int64_t tick = -1;
+    uint8_t controls = 0;
+    uint64_t hash = 0;
+  };
+  struct Change {
+    int64_t from = 0;
+    uint8_t delay = kMinDelay;
+  };
+
+  void Send(const Message& message);
+  // Refuses what the peer sent and stops.
+  void RefusePeer(Fault fault, const char* what);
+  void Finish(Fault fault, uint32_t tick, const char* what);
+  void StopBy(const Stop& stop);
+  void OnMessage(const Hello& m);
+  void OnMessage(const Welcome& m);
+  void OnMessage(const net::Refuse& m);
+  void OnMessage(const Record& m);
+  void OnMessage(const DelayChange& m);
+  void OnMessage(const net::Pause& m);
+  void OnMessage(const net::Resume& m);
+  void OnMessage(const Bye& m);
+  void OnMessage(const Ping& m);
+  void OnMessage(const Pong& m);
+  void CompareHashes(int64_t tick);
+  // The tick whose records play at `tick`: the last held whose delay brings it there by then
+  // (when the delay rises, one tick plays the records before it again), -1 before the first.
+  int64_t SourceTick(int64_t tick) const;
+  bool AddChange(int64_t from, uint8_t delay);
+  void DropOldChanges();
+  void ProposeDelay(int64_t tick);
+  // Ends the pauses due around `tick` and goes on from it.
+  void GoOn(int64_t tick);
+  bool PauseDueAt(int64_t tick, uint8_t& who) const;
+  int SeatIndex(uint8_t seat) const { return seat - kHostSeat; }
+
+  LockstepConfig config_;
+  uint8_t peerSeat_;
+  bool peerHello_ = false;
+  bool peerWelcome_ = false;
+  GameStart game_;
+  Stop stop_;
+
+  std::array<Slot, kRing> mine_{};
+  std::array<Slot, kRing> theirs_{};
+  int64_t offered_ = -1;   // the last tick offered here
+  int64_t received_ = -1;  // the last tick of the peer's records
+  int64_t next_ = 0;       // the tick Ready answers for next
+
+  std::array<Change, 4> changes_{};  // in order of `from`; the first covers every tick before
+  int changeCount_ = 1;
+
+  std::array<int64_t, kRoundTrips> roundTrips_{};
+  int roundTripCount_ = 0;
+
+  std::array<int64_t, 2> pauseAt_{-1, -1};  // by seat: the tick each seat's pause falls before
+  bool pauseWanted_ = false;
+  int64_t proposedFrom_ = -kTicksBetweenChanges;  // the tick the host's last change began at
+  int64_t resumedAt_ = -kMaxDelay - 2;            // the tick the last pause went on from
+  int64_t waitingFor_ = -1;  // the tick Ready last answered Waiting for, and since when
+  int64_t waitingSinceMs_ = 0;
+
+  std::array<Encoded, kOutgoing> outgoing_{};
+  int outgoingFirst_ = 0;
+  int outgoingCount_ = 0;
+};
+
+}  // namespace kurpo::net

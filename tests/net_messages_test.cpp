@@ -1,0 +1,110 @@
+// The network's messages: every kind comes back from its bytes as it went in, and the decoder
+// refuses bytes that are cut, padded, of no known type or with a field out of range, naming why.
+#include "net/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "sim/rules_version.h"
+
+namespace kurpo::net {
+namespace {
+
+std::vector<uint8_t> Bytes(const Message& message) {
+  const Encoded encoded = Encode(message);
+  return {encoded.View().begin(), encoded.View().end()};
+}
+
+TEST(NetMessagesTest, EveryMessageComesBackFromItsBytes) {
+  const Message messages[] = {
+      Hello{kProtocolVersion, kRulesVersion, kHostSeat, 2, 0xFEDCBA9876543210ull},
+      Hello{kProtocolVersion, -7, kGuestSeat, 0, 0},
+      Welcome{},
+      Refuse{Fault::RulesVersion},
+      Record{0xFFFFFFFFu, 31, 0x8000000000000001ull},
+      Record{0, 0, 0},
+      DelayChange{3, 123456},
+      Pause{77, kGuestSeat},
+      Resume{78, kHostSeat},
+      Bye{Fault::Desync, 500},
+      Ping{0xA1B2C3D4u},
+      Pong{1},
+  };
+  for (const Message& message : messages) {
+    const std::vector<uint8_t> bytes = Bytes(message);
+    const Decoded decoded = Decode(bytes);
+    ASSERT_TRUE(decoded.Ok()) << "type " << int(bytes[0]) << ": " << decoded.what;
+    EXPECT_EQ(decoded.message, message) << "type " << int(bytes[0]);
+    EXPECT_EQ(bytes[0], message.index() + 1);
+  }
+}
+
+TEST(NetMessagesTest, FieldsLieLittleEndianAfterTheTypeByte) {
+  EXPECT_EQ(Bytes(Record{0x04030201u, 0x1F, 0x0C0B0A0908070605ull}),
+            (std::vector<uint8_t>{4, 1, 2, 3, 4, 0x1F, 5, 6, 7, 8, 9, 10, 11, 12}));
+  EXPECT_EQ(Bytes(DelayChange{2, 0x0A0B0C0Du}),
+            (std::vector<uint8_t>{5, 2, 0x0D, 0x0C, 0x0B, 0x0A}));
+  const std::vector<uint8_t> hello = Bytes(Hello{kProtocolVersion, 0x01020304, 1, 2, 9});
+  ASSERT_EQ(hello.size(), kMaxMessageBytes);
+  EXPECT_EQ(hello[1] | hello[2] << 8, kProtocolVersion);
+  EXPECT_EQ((std::vector<uint8_t>(hello.begin() + 3, hello.begin() + 9)),
+            (std::vector<uint8_t>{4, 3, 2, 1, 1, 2}));
+}
+
+TEST(NetMessagesTest, MalformedBytesAreRefusedWithTheirFault) {
+  const std::vector<uint8_t> record = Bytes(Record{5, 3, 42});
+  const std::vector<uint8_t> hello = Bytes(Hello{kProtocolVersion, kRulesVersion, 1, 2, 9});
+  auto with = [](std::vector<uint8_t> bytes, size_t at, uint8_t value) {
+    bytes[at] = value;
+    return bytes;
+  };
+  auto cut = [](std::vector<uint8_t> bytes, size_t size) {
+    bytes.resize(size);
+    return bytes;
+  };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    Fault fault;
+  };
+  const Case cases[] = {
+      {"nothing", {}, Fault::WrongLength},
+      {"type 0", {0}, Fault::UnknownType},
+      {"type 11", {11, 0, 0, 0, 0}, Fault::UnknownType},
+      {"type 255", {255}, Fault::UnknownType},
+      {"a record cut short", cut(record, record.size() - 1), Fault::WrongLength},
+      {"a record with a byte more", cut(record, record.size() + 1), Fault::WrongLength},
+      {"a record of its type byte alone", {4}, Fault::WrongLength},
+      {"a welcome with a byte", {2, 0}, Fault::WrongLength},
+      {"controls of six bits", with(record, 5, 32), Fault::OutOfRange},
+      {"a delay of 0", Bytes(DelayChange{0, 9}), Fault::OutOfRange},
+      {"a delay of 4", Bytes(DelayChange{4, 9}), Fault::OutOfRange},
+      {"a pause by seat 0", Bytes(Pause{3, 0}), Fault::OutOfRange},
+      {"a resume by seat 3", Bytes(Resume{3, 3}), Fault::OutOfRange},
+      {"a refusal without a reason", {3, 0}, Fault::OutOfRange},
+      {"a refusal for a reason past the last", {3, uint8_t(kLastFault) + 1}, Fault::OutOfRange},
+      {"a bye for reason 200", Bytes(Bye{Fault(200), 0}), Fault::OutOfRange},
+      {"a hello of seat 0", with(hello, 7, 0), Fault::OutOfRange},
+      {"a hello of seat 3", with(hello, 7, 3), Fault::OutOfRange},
+      {"a host's hello of no players", with(hello, 8, 0), Fault::OutOfRange},
+      {"a host's hello of three players", with(hello, 8, 3), Fault::OutOfRange},
+      {"a guest's hello naming players", Bytes(Hello{kProtocolVersion, 1, 2, 2, 0}),
+       Fault::OutOfRange},
+      {"a guest's hello naming a seed", Bytes(Hello{kProtocolVersion, 1, 2, 0, 5}),
+       Fault::OutOfRange},
+      {"a hello of another protocol", with(hello, 1, uint8_t(kProtocolVersion + 1)),
+       Fault::ProtocolVersion},
+      {"a longer hello of another protocol", cut(with(hello, 2, 1), 40), Fault::ProtocolVersion},
+      {"a hello cut in its protocol", cut(hello, 2), Fault::WrongLength},
+      {"a hello cut after its protocol", cut(hello, 3), Fault::WrongLength},
+  };
+  for (const Case& c : cases) {
+    const Decoded decoded = Decode(c.bytes);
+    EXPECT_EQ(decoded.fault, c.fault) << c.name << ": " << FaultText(decoded.fault);
+    EXPECT_STRNE(decoded.what, "") << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace kurpo::net
