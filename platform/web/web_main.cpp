@@ -7,7 +7,7 @@
 #include "shell/game_window.h"
 
 int main() {
-  const std::optional<kurpo::PageSettings> settings = kurpo::ReadPageSettings();
+  const std::optional<kurpo::PageSettings> settings = kurpo::ReadPageSettings(kurpo::kLastGroup);
   if (!settings) return 2;
   std::unique_ptr<kurpo::Platform> platform = kurpo::CreateWebPlatform(*settings);
   kurpo::GameWindow game(*platform);
