@@ -28,11 +28,20 @@ struct KeyUse {
 inline constexpr KeyUse kPause = {"Space", "pause and resume", "play on"};
 inline constexpr KeyUse kLeave = {"Esc", "pause; Esc again leaves the game for the menu",
                                   "twice: back to the menu"};
-inline constexpr KeyUse kWindowKeys[] = {
-    {"F11", "fullscreen and back (or Alt+Enter)", "fullscreen and back"},
-    {"M", "sound off and on", "sound off and on"},
-    {"Ctrl+= Ctrl+-", "a larger or smaller window (also Ctrl with the keypad's + and -)",
-     "larger, smaller window"},
-};
+inline constexpr KeyUse kFullscreenKey = {"F11", "fullscreen and back (or Alt+Enter)",
+                                          "fullscreen and back"};
+inline constexpr KeyUse kMuteKey = {"M", "sound off and on", "sound off and on"};
+inline constexpr KeyUse kScaleKeys = {
+    "Ctrl+= Ctrl+-", "a larger or smaller window (also Ctrl with the keypad's + and -)",
+    "larger, smaller window"};
+inline constexpr KeyUse kWindowKeys[] = {kFullscreenKey, kMuteKey, kScaleKeys};
+
+// Played by touch: the controls on the screen, and the sign's buttons.
+inline constexpr std::string_view kTouchSwim = "the pad";
+inline constexpr std::string_view kTouchBlow = "BLOW";
+inline constexpr std::string_view kPlayOnButton = "play on";
+inline constexpr std::string_view kLeaveButton = "back to the menu";
+inline constexpr std::string_view kSoundOn = "sound on";
+inline constexpr std::string_view kSoundOff = "sound off";
 
 }  // namespace kurpo::controls

@@ -1,5 +1,6 @@
-// The pause sign's art: a dimmed panel in the middle of the frame, the word PAUSED, and the keys,
-// in the menu's small font, which is readable at the window's plain size.
+// The pause sign's art: a dimmed panel in the middle of the frame, the word PAUSED, the sound, and
+// the keys (played by touch, the touch controls and two buttons), in the menu's small font, which
+// is readable at the window's plain size.
 #include "draw/pause_sign.h"
 
 #include <string_view>
@@ -15,6 +16,7 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kYellow = 0x00FFFF;
 constexpr uint32_t kGrey = 0xC0C0C0;
 constexpr uint32_t kRed = 0x0000C0;
+constexpr uint32_t kBlue = 0x803000;
 
 constexpr double kTitlePoints = 16;
 constexpr double kKeyPoints = 9.75;
@@ -40,10 +42,29 @@ void DimPanel(Image& shown) {
   }
 }
 
+// A button of the touch sign: a box of the panel's edge with its word in the middle.
+void DrawButton(Painter& sign, const SignButtonBox& box, std::string_view word) {
+  sign.FillBox(box.left, box.top, box.right, box.bottom, kBlue);
+  sign.FillBox(box.left, box.top, box.right, box.top + 2, kYellow);
+  sign.FillBox(box.left, box.bottom - 2, box.right, box.bottom, kYellow);
+  sign.FillBox(box.left, box.top, box.left + 2, box.bottom, kYellow);
+  sign.FillBox(box.right - 2, box.top, box.right, box.bottom, kYellow);
+  const int32_t width = sign.TextWidth(word, kKeyPoints);
+  sign.DrawText(word, (box.left + box.right - width) / 2, (box.top + box.bottom) / 2 - 7,
+                kKeyPoints, kWhite);
+}
+
 }  // namespace
 
+SignButton SignButtonAt(int32_t x, int32_t y) {
+  for (const SignButtonBox& box : kSignButtons) {
+    if (x >= box.left && x < box.right && y >= box.top && y < box.bottom) return box.button;
+  }
+  return SignButton::None;
+}
+
 void DrawPauseSign(Image& shown, TextRenderer& text, const Image& frame, bool leaveAsked,
-                   int16_t players, std::vector<DrawOp>* recorder) {
+                   int16_t players, const Offers& offers, std::vector<DrawOp>* recorder) {
   Painter sign(shown, text);
   sign.recorder = recorder;
   sign.DrawPicture(frame, 0, 0);
@@ -57,6 +78,10 @@ void DrawPauseSign(Image& shown, TextRenderer& text, const Image& frame, bool le
   const std::string_view title = "PAUSED";
   const int32_t titleWidth = sign.TextWidth(title, kTitlePoints);
   sign.DrawText(title, (kLeft + kRight - titleWidth) / 2, kTop + 8, kTitlePoints, kYellow);
+  // The sound as it stands, in the corner, where it never takes a line of the keys.
+  const std::string_view sound = offers.soundOn ? controls::kSoundOn : controls::kSoundOff;
+  sign.DrawText(sound, kRight - kMargin - sign.TextWidth(sound, kKeyPoints), kTop + 6, kKeyPoints,
+                kGrey);
 
   // Only the players of this game: alone, player 1 has the arrows too.
   const bool alone = players == 1;
@@ -74,20 +99,30 @@ void DrawPauseSign(Image& shown, TextRenderer& text, const Image& frame, bool le
   sign.DrawText("player 1", kFirstPlayer, y, kKeyPoints, kGrey);
   if (!alone) sign.DrawText("player 2", kSecondPlayer, y, kKeyPoints, kGrey);
   y += kLine;
-  playerLine("swim", first.swim, second.swim);
-  playerLine("", alone ? controls::kAloneSwimToo : first.swimToo, second.swimToo);
-  playerLine("blow", first.blow, second.blow);
-  y += kLine / 2;
+  if (offers.touch) {
+    // Each player's own pad and button, on their side of the screen.
+    playerLine("swim", controls::kTouchSwim, controls::kTouchSwim);
+    playerLine("blow", controls::kTouchBlow, controls::kTouchBlow);
+    DrawButton(sign, kSignButtons[0], controls::kPlayOnButton);
+    DrawButton(sign, kSignButtons[1], controls::kLeaveButton);
+  } else {
+    playerLine("swim", first.swim, second.swim);
+    playerLine("", alone ? controls::kAloneSwimToo : first.swimToo, second.swimToo);
+    playerLine("blow", first.blow, second.blow);
+    y += kLine / 2;
 
-  const auto keyLine = [&](const controls::KeyUse& use) {
-    sign.DrawText(use.keys, kKeyColumn, y, kKeyPoints, kYellow);
-    sign.DrawText(use.brief, kWhatColumn, y, kKeyPoints, kWhite);
-    y += kLine;
-  };
-  keyLine(controls::kPause);
-  keyLine(controls::kLeave);
-  for (const controls::KeyUse& use : controls::kWindowKeys)
-    keyLine(use);
+    const auto keyLine = [&](const controls::KeyUse& use) {
+      sign.DrawText(use.keys, kKeyColumn, y, kKeyPoints, kYellow);
+      sign.DrawText(use.brief, kWhatColumn, y, kKeyPoints, kWhite);
+      y += kLine;
+    };
+    keyLine(controls::kPause);
+    keyLine(controls::kLeave);
+    // Only the window's keys that do something here: a browser keeps Ctrl+= and Ctrl+- for itself.
+    if (offers.fullscreenKey) keyLine(controls::kFullscreenKey);
+    if (offers.muteKey) keyLine(controls::kMuteKey);
+    if (offers.scaleKeys) keyLine(controls::kScaleKeys);
+  }
 
   // After one Esc the way out stands on a band of its own at the foot of the panel.
   if (leaveAsked) {

@@ -9,13 +9,28 @@
 #include "draw/raster/image.h"
 #include "draw/raster/painter.h"
 #include "draw/raster/text.h"
+#include "platform/platform.h"
 
 namespace kurpo {
 
-// `shown` becomes `frame` with the sign over it: PAUSED, the keys of the game's `players` players
-// and of the window, and, once Esc has been pressed, that Esc again leaves the game. `shown` must
-// have the frame's size; `recorder`, when set, receives the sign's boxes and texts.
+// `shown` becomes `frame` with the sign over it: PAUSED, whether the sound is on, the controls of
+// the game's `players` players and those of the window that the platform offers, and, once Esc
+// has been pressed, that Esc again leaves the game. Played by touch, the sign names the touch
+// controls instead of keys and offers its two buttons. `shown` must have the frame's size;
+// `recorder`, when set, receives the sign's boxes and texts.
 void DrawPauseSign(Image& shown, TextRenderer& text, const Image& frame, bool leaveAsked,
-                   int16_t players, std::vector<DrawOp>* recorder = nullptr);
+                   int16_t players, const Offers& offers, std::vector<DrawOp>* recorder = nullptr);
+
+// The buttons of the sign played by touch, and where they lie in the window.
+enum class SignButton : uint8_t { None, PlayOn, Leave };
+struct SignButtonBox {
+  SignButton button;
+  int32_t left, top, right, bottom;  // right and bottom just outside
+};
+inline constexpr SignButtonBox kSignButtons[] = {{SignButton::PlayOn, 52, 136, 196, 196},
+                                                 {SignButton::Leave, 204, 136, 348, 196}};
+
+// The button of the touch sign under the window pixel (x, y), if any.
+SignButton SignButtonAt(int32_t x, int32_t y);
 
 }  // namespace kurpo

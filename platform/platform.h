@@ -29,6 +29,9 @@ enum class EventType : uint8_t {
   Timer,    // the 100 ms tick of the game window's timer
   Close,    // the user asked to close a window (close button, Alt+F4, the window manager)
   Away,     // a shown window lost the keyboard focus or was minimised: the player looks elsewhere
+  Pause,    // a control on the screen (a touch button) asks to pause the game in play
+  OffersChanged,  // what the platform offers the player (Offers below) has changed, the sound
+                  // muted, say
 };
 
 struct Event {
@@ -64,6 +67,28 @@ constexpr int Numpad4 = 100;
 constexpr int Numpad6 = 102;
 constexpr int Numpad8 = 104;
 }  // namespace vk
+
+// The five controls of one fish, in the order of their bits wherever they are held: in a
+// platform's ControlsHeld and in the tick's input record alike.
+enum class Control : uint8_t { Up, Down, Left, Right, Blow };
+constexpr int kControls = 5;
+
+constexpr uint8_t ControlBit(Control control) {
+  return uint8_t(1U << int(control));
+}
+
+// What the platform offers the player beside the play keys, as the pause sign tells it: the
+// window's keys that do something here, whether the game is played by touch controls on the
+// screen rather than by keys, and whether the sound is on.
+struct Offers {
+  bool fullscreenKey = true;  // F11, and Alt+Enter
+  bool muteKey = true;        // M
+  bool scaleKeys = true;      // Ctrl+= and Ctrl+-
+  bool touch = false;
+  bool soundOn = true;
+
+  bool operator==(const Offers&) const = default;
+};
 
 // A sound effect the game made: mono signed 16-bit samples at kSoundRate per second. The samples
 // belong to the game and stay where they are for the whole run.
@@ -114,6 +139,14 @@ class Platform {
   // True while the key with this virtual-key code is held down, by the keyboard or a pad. Only the
   // shell asks, once a tick, to make the tick's input record.
   virtual bool KeyHeld(int keyCode) = 0;
+  // The controls of the fish in this seat (0 or 1) held by other means than keys and pads, such as
+  // touch controls on the screen: bit n for Control n. A press that came and went since the last
+  // time the seat was asked counts as held once, so that a tap shorter than a tick is not lost.
+  virtual uint8_t ControlsHeld(int16_t /*seat*/) { return 0; }
+  // The game in play has this many players; 0 when none is (the title menu): a platform that shows
+  // controls on the screen shows them for these seats.
+  virtual void PlayersInGame(int16_t /*players*/) {}
+  virtual Offers PlayerOffers() const { return {}; }
   // Blocks the program's only thread; events that come meanwhile wait.
   virtual void Sleep(int milliseconds) = 0;
   // Ends the program at once with this exit status.

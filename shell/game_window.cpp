@@ -46,6 +46,7 @@ void GameWindow::Run() {
 void GameWindow::Form_Load() {
   Running = False;
   platform_.WantTicks(false);
+  platform_.PlayersInGame(0);
   Recording_End();
   if (replay_ != nullptr) {
     Replay_Next();
@@ -67,6 +68,7 @@ void GameWindow::Form_Load() {
   if (recorder_ != nullptr) recorder_->BeginGame(Player, Seed);
   Running = True;
   platform_.WantTicks(true);
+  platform_.PlayersInGame(Player);
   // The menu shows the game window before it hands over, so the game window may have had Esc or
   // Space meanwhile; the new game starts with no pause of the last one's.
   if (Sign_Hide()) platform_.Repaint(WindowId::Game);
@@ -88,6 +90,22 @@ void GameWindow::Form_KeyDown(int16_t KeyCode, int16_t /*Shift*/) {
       leaveAsked_ = true;
       Game_Pause();
     }
+  }
+}
+
+// Played by touch, the pause sign's buttons play on and leave for the menu; elsewhere a click in
+// the game window does nothing.
+void GameWindow::Form_Click(int32_t x, int32_t y) {
+  if (!signUp_ || !platform_.PlayerOffers().touch) return;
+  switch (SignButtonAt(x, y)) {
+    case SignButton::PlayOn:
+      Game_Resume();
+      break;
+    case SignButton::Leave:
+      Game_Leave();
+      break;
+    case SignButton::None:
+      break;
   }
 }
 
@@ -115,7 +133,8 @@ void GameWindow::Game_Resume() {
 
 // No tick draws while the game is paused, so the frame under the sign stays as it is.
 void GameWindow::Sign_Show() {
-  DrawPauseSign(signShown_, text, platform_.WindowImage(WindowId::Game), leaveAsked_, Player);
+  DrawPauseSign(signShown_, text, platform_.WindowImage(WindowId::Game), leaveAsked_, Player,
+                platform_.PlayerOffers());
   platform_.ShowInstead(WindowId::Game, &signShown_);
   signUp_ = true;
   platform_.Repaint(WindowId::Game);
@@ -189,7 +208,18 @@ void GameWindow::Dispatch(const Event& event) {
       }
       break;
     case EventType::Click:
-      if (event.window == WindowId::Title && menu != nullptr) menu->Form_Click(event.x, event.y);
+      if (event.window == WindowId::Title && menu != nullptr) {
+        menu->Form_Click(event.x, event.y);
+      } else if (event.window == WindowId::Game) {
+        Form_Click(event.x, event.y);
+      }
+      break;
+    case EventType::Pause:
+      if (event.window == WindowId::Game) Form_Away();
+      break;
+    case EventType::OffersChanged:
+      // The sign tells what the platform offers as it stands.
+      if (event.window == WindowId::Game && signUp_) Sign_Show();
       break;
     case EventType::Timer:
       Tim_mainO_Timer();

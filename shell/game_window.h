@@ -44,8 +44,10 @@ class GameWindow final : public Frm_mainO {
   void Form_Load() override;
   // Space pauses and resumes; Esc pauses, and a second Esc while paused leaves for the menu.
   void Form_KeyDown(int16_t KeyCode, int16_t Shift);
-  // The game window lost the focus or was minimised.
+  // The game window lost the focus or was minimised, or a control on the screen asked to pause.
   void Form_Away();
+  // A click or tap in the game window, at a pixel of its image.
+  void Form_Click(int32_t x, int32_t y);
   void Tim_mainO_Timer();
   void Game_Tick();
 

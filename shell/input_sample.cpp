@@ -1,10 +1,15 @@
-// The tick's input record from the platform's held keys.
+// The tick's input record from the platform's held keys, and from the controls it holds by other
+// means (touch controls on the screen), seat by seat.
 #include "shell/input_sample.h"
 
 namespace kurpo {
 
 InputRec SampleInput(int16_t players, Platform& platform) {
-  return SampleKeys(players, [&platform](int keyCode) { return platform.KeyHeld(keyCode); });
+  InputRec input =
+      SampleKeys(players, [&platform](int keyCode) { return platform.KeyHeld(keyCode); });
+  for (int16_t seat = 0; seat < players && seat < 2; ++seat)
+    input.Held = uint16_t(input.Held | PlayerBits(seat, platform.ControlsHeld(seat)));
+  return input;
 }
 
 }  // namespace kurpo

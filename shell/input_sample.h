@@ -42,7 +42,8 @@ InputRec SampleKeys(int16_t players, HeldKey&& held) {
   return input;
 }
 
-// The record from the platform's keys and pads, as the tick about to run reads it.
+// The record from the platform's keys and pads and the controls it holds for each seat of the
+// game, as the tick about to run reads it.
 InputRec SampleInput(int16_t players, Platform& platform);
 
 }  // namespace kurpo

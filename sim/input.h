@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace kurpo {
 
-// The five controls of one fish.
-enum class Control : uint8_t { Up, Down, Left, Right, Blow };
-constexpr int kControls = 5;
+// The five controls of one fish (Control, kControls) are the seam's, which platforms hold them by.
 
 // Bit 5 × player + control: player 1's five controls, then player 2's; the top six bits stay 0.
 struct InputRec {
@@ -21,6 +21,12 @@ constexpr uint16_t kInputBits = uint16_t((1U << (2 * kControls)) - 1);
 
 constexpr uint16_t InputBit(int16_t player, Control control) {
   return uint16_t(1U << (player * kControls + int(control)));
+}
+
+// A seat's controls, bits in Control order (as a platform's ControlsHeld gives them), as that
+// player's bits of the record.
+constexpr uint16_t PlayerBits(int16_t player, uint8_t controls) {
+  return uint16_t((controls & ((1U << kControls) - 1)) << (player * kControls));
 }
 
 constexpr bool Holds(InputRec input, int16_t player, Control control) {

@@ -1,6 +1,7 @@
 // The flow between menu and game: exit, a start, the pause, ticks, and the way back to the menu.
 #include <vector>
 
+#include "shell/input_sample.h"
 #include "tests/game_fixture.h"
 
 namespace kurpo::testing {
@@ -48,6 +49,44 @@ TEST_F(GameFlowTest, ChoosingOnePlayerStartsAGameAndTheTimerTicks) {
   EXPECT_EQ(style.width, 400);
   EXPECT_EQ(style.height, 300);
   EXPECT_FALSE(style.borderless);
+}
+
+// Controls held by touch join the keys in the tick's record, each seat's as its player's, and only
+// for the seats of the game: a 1-player game reads no second seat.
+TEST_F(GameFlowTest, ControlsHeldByTouchJoinTheKeysInTheRecordForTheSeatsInPlay) {
+  const uint8_t rightAndBlow = ControlBit(Control::Right) | ControlBit(Control::Blow);
+  struct Case {
+    int16_t players;
+    uint8_t first, second;
+    bool keyY;  // player 1's Up by key
+    uint16_t want;
+  };
+  const Case cases[] = {
+      {1, rightAndBlow, 0, false,
+       uint16_t(InputBit(0, Control::Right) | InputBit(0, Control::Blow))},
+      {1, 0, ControlBit(Control::Up), false, 0},
+      {1, ControlBit(Control::Down), 0, true,
+       uint16_t(InputBit(0, Control::Down) | InputBit(0, Control::Up))},
+      {2, ControlBit(Control::Left), rightAndBlow, false,
+       uint16_t(InputBit(0, Control::Left) | InputBit(1, Control::Right) |
+                InputBit(1, Control::Blow))},
+      // Bits past the five controls mean nothing.
+      {2, 0xE0, 0xE0 | ControlBit(Control::Up), false, InputBit(1, Control::Up)},
+  };
+  for (const Case& c : cases) {
+    HeadlessPlatform machine;
+    machine.SetControlsHeld(0, c.first);
+    machine.SetControlsHeld(1, c.second);
+    machine.SetKeyHeld(vk::Y, c.keyY);
+    EXPECT_EQ(SampleInput(c.players, machine).Held, c.want)
+        << c.players << " players, " << int(c.first) << " and " << int(c.second);
+  }
+  // The game's own tick reads them so.
+  StartGame(1);
+  platform.SetControlsHeld(0, rightAndBlow);
+  platform.QueueTimer(1);
+  DeliverAll();
+  EXPECT_EQ(game.Input.Held, uint16_t(InputBit(0, Control::Right) | InputBit(0, Control::Blow)));
 }
 
 TEST_F(GameFlowTest, TheProgramRunsTheMenuThenTheGameInItsEventLoop) {

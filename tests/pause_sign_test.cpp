@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -36,10 +37,12 @@ class PauseSignTest : public GameTest {
     DeliverAll();
   }
 
+  Offers offers;
+
   std::vector<DrawOp> DrawSign(bool leaveAsked, Image& shown, int16_t players = 2) {
     std::vector<DrawOp> ops;
     DrawPauseSign(shown, game.text, platform.WindowImage(WindowId::Game), leaveAsked, players,
-                  &ops);
+                  offers, &ops);
     return ops;
   }
 
@@ -84,9 +87,16 @@ TEST_F(PauseSignTest, AloneTellsOnlyPlayerOneAndTheArrows) {
 // Readable at 1 x: every line in the small font or larger, wholly inside the window, and no two
 // lines of text on top of each other.
 TEST_F(PauseSignTest, EveryLineFitsTheWindowAndNoneCoversAnother) {
-  for (const auto& [leaveAsked, players] :
-       {std::pair{false, 2}, {true, 2}, {false, 1}, {true, 1}}) {
-    SCOPED_TRACE(::testing::Message() << players << " players, leave asked " << leaveAsked);
+  for (const auto& [leaveAsked, players, touch] : {std::tuple{false, 2, false},
+                                                   {true, 2, false},
+                                                   {false, 1, false},
+                                                   {true, 1, false},
+                                                   {false, 2, true},
+                                                   {true, 2, true},
+                                                   {false, 1, true}}) {
+    SCOPED_TRACE(::testing::Message()
+                 << players << " players, leave asked " << leaveAsked << ", touch " << touch);
+    offers.touch = touch;
     Image shown(400, 300);
     const std::vector<DrawOp> ops = DrawSign(leaveAsked, shown, int16_t(players));
     struct Box {
@@ -115,6 +125,134 @@ TEST_F(PauseSignTest, EveryLineFitsTheWindowAndNoneCoversAnother) {
       }
     }
   }
+}
+
+// The sign names only what works where the game runs: a browser keeps Ctrl+= and Ctrl+- for
+// itself, a platform may lack any window key, and played by touch the sign names the touch
+// controls and no key at all. It always says whether the sound is on.
+TEST_F(PauseSignTest, NamesOnlyTheWindowKeysOfferedAndTellsTheSound) {
+  struct Case {
+    const char* name;
+    Offers offers;
+  };
+  const Case cases[] = {
+      {"the desktop", Offers{}},
+      {"a browser", Offers{.scaleKeys = false}},
+      {"no window keys, muted",
+       Offers{.fullscreenKey = false, .muteKey = false, .scaleKeys = false, .soundOn = false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    offers = c.offers;
+    Image shown(400, 300);
+    const std::vector<std::string> texts = Texts(DrawSign(false, shown));
+    EXPECT_EQ(Has(texts, controls::kFullscreenKey.keys), c.offers.fullscreenKey);
+    EXPECT_EQ(Has(texts, controls::kMuteKey.keys), c.offers.muteKey);
+    EXPECT_EQ(Has(texts, controls::kScaleKeys.keys), c.offers.scaleKeys);
+    EXPECT_EQ(Has(texts, controls::kSoundOn), c.offers.soundOn);
+    EXPECT_EQ(Has(texts, controls::kSoundOff), !c.offers.soundOn);
+    EXPECT_TRUE(Has(texts, controls::kPause.keys));
+    EXPECT_FALSE(Has(texts, controls::kLeaveButton));
+  }
+}
+
+TEST_F(PauseSignTest, PlayedByTouchNamesTheTouchControlsAndOffersItsButtonsNotKeys) {
+  offers.touch = true;
+  for (int16_t players : {1, 2}) {
+    Image shown(400, 300);
+    const std::vector<DrawOp> ops = DrawSign(false, shown, players);
+    const std::vector<std::string> texts = Texts(ops);
+    EXPECT_TRUE(Has(texts, controls::kTouchSwim));
+    EXPECT_TRUE(Has(texts, controls::kTouchBlow));
+    EXPECT_TRUE(Has(texts, controls::kSoundOn));
+    EXPECT_EQ(Has(texts, "player 2"), players == 2);
+    for (const controls::PlayerKeys& keys : controls::kPlayers) {
+      EXPECT_FALSE(Has(texts, keys.swim)) << keys.swim;
+      EXPECT_FALSE(Has(texts, keys.blow)) << keys.blow;
+    }
+    for (const controls::KeyUse& use :
+         {controls::kPause, controls::kLeave, controls::kFullscreenKey, controls::kMuteKey,
+          controls::kScaleKeys})
+      EXPECT_FALSE(Has(texts, use.keys)) << use.keys;
+    // Each button's word lies inside its box, where a tap finds the button.
+    for (const auto& [button, word] : {std::pair{SignButton::PlayOn, controls::kPlayOnButton},
+                                       {SignButton::Leave, controls::kLeaveButton}}) {
+      bool found = false;
+      for (const DrawOp& op : ops) {
+        if (op.kind != DrawOp::Kind::Text || op.name != word) continue;
+        found = true;
+        EXPECT_EQ(SignButtonAt(op.v[0], op.v[1]), button) << word;
+        EXPECT_EQ(SignButtonAt(op.v[0] + game.text.Width(op.name, op.points) - 1, op.v[1] + 12),
+                  button)
+            << word;
+      }
+      EXPECT_TRUE(found) << word;
+    }
+  }
+  // Thumb-sized, at the window's plain size: at least 48 pixels each way, and apart.
+  for (const SignButtonBox& box : kSignButtons) {
+    EXPECT_GE(box.right - box.left, 48);
+    EXPECT_GE(box.bottom - box.top, 48);
+  }
+  EXPECT_EQ(SignButtonAt(200, 150), SignButton::None) << "between the buttons";
+  EXPECT_EQ(SignButtonAt(100, 100), SignButton::None) << "above them";
+}
+
+// Played by touch, the pause button on the screen pauses, and the sign's buttons play on and
+// leave; with keys a click in the game window does nothing.
+TEST_F(PauseSignTest, ItsButtonsPlayOnAndLeaveOnlyWhenPlayedByTouch) {
+  const auto tap = [&](SignButton button) {
+    for (const SignButtonBox& box : kSignButtons) {
+      if (box.button == button)
+        platform.QueueClick(WindowId::Game, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    }
+    DeliverAll();
+  };
+  const Image& frame = platform.WindowImage(WindowId::Game);
+
+  Press(vk::Space);
+  tap(SignButton::PlayOn);
+  EXPECT_NE(&platform.Shown(WindowId::Game), &frame) << "with keys the sign has no buttons";
+  Press(vk::Space);
+
+  platform.offers.touch = true;
+  tap(SignButton::PlayOn);
+  EXPECT_EQ(&platform.Shown(WindowId::Game), &frame) << "a tap in play does nothing";
+  platform.QueueEvent(Event{EventType::Pause, WindowId::Game});
+  DeliverAll();
+  EXPECT_NE(&platform.Shown(WindowId::Game), &frame) << "the pause button pauses";
+  EXPECT_FALSE(platform.TicksWanted());
+  platform.QueueEvent(Event{EventType::Pause, WindowId::Game});
+  DeliverAll();
+  EXPECT_NE(&platform.Shown(WindowId::Game), &frame) << "and again stays paused";
+  tap(SignButton::PlayOn);
+  EXPECT_EQ(&platform.Shown(WindowId::Game), &frame) << "play on";
+  EXPECT_TRUE(platform.TicksWanted());
+  EXPECT_EQ(platform.PlayersInPlay(), 2);
+
+  platform.QueueEvent(Event{EventType::Pause, WindowId::Game});
+  DeliverAll();
+  ASSERT_TRUE(platform.IsWindowShown(WindowId::Game));
+  platform.onSleep = [&](int) {};
+  tap(SignButton::Leave);
+  EXPECT_TRUE(platform.IsWindowShown(WindowId::Title)) << "back to the menu";
+  EXPECT_FALSE(platform.IsWindowShown(WindowId::Game));
+  EXPECT_EQ(platform.PlayersInPlay(), 0);
+}
+
+// A change of what the platform offers (M muting the sound) shows on a sign that is up.
+TEST_F(PauseSignTest, IsDrawnAgainWhenWhatThePlatformOffersChanges) {
+  Press(vk::Space);
+  const std::vector<uint32_t> soundOn = platform.Shown(WindowId::Game).pixels;
+  platform.offers.soundOn = false;
+  platform.QueueEvent(Event{EventType::OffersChanged, WindowId::Game});
+  DeliverAll();
+  const std::vector<uint32_t> soundOff = platform.Shown(WindowId::Game).pixels;
+  EXPECT_NE(soundOff, soundOn);
+  Image expected(400, 300);
+  offers.soundOn = false;
+  DrawSign(false, expected);
+  EXPECT_EQ(soundOff, expected.pixels);
 }
 
 // The sign lies over the middle of the frame; round it the frame shows as it was drawn.

@@ -76,5 +76,30 @@ TEST(PngWriter, OpacityReadsBackAndScalesWithTheImage) {
   }
 }
 
+// The icon file holds one picture, the PNG as it was given, at the offset its entry names; 256
+// is written as 0, as the format wants.
+TEST(PngWriter, IconFileHoldsThePngItNames) {
+  for (const int size : {32, 256}) {
+    const std::vector<uint8_t> png = EncodePng(Pattern(size, size));
+    const std::vector<uint8_t> ico = EncodeIco(png, size, size);
+    ASSERT_EQ(ico.size(), 22 + png.size());
+    EXPECT_EQ(std::vector<uint8_t>(ico.begin(), ico.begin() + 6),
+              (std::vector<uint8_t>{0, 0, 1, 0, 1, 0}));
+    EXPECT_EQ(ico[6], size & 0xFF);
+    EXPECT_EQ(ico[7], size & 0xFF);
+    const auto little = [&ico](size_t at) {
+      return uint32_t(ico[at]) | uint32_t(ico[at + 1]) << 8 | uint32_t(ico[at + 2]) << 16 |
+             uint32_t(ico[at + 3]) << 24;
+    };
+    EXPECT_EQ(little(14), png.size());
+    ASSERT_EQ(little(18), 22u);
+    int w = 0;
+    int h = 0;
+    const std::vector<uint8_t> inside(ico.begin() + 22, ico.end());
+    EXPECT_EQ(Decode(inside, w, h).size(), size_t(size * size));
+    EXPECT_EQ(w, size);
+  }
+}
+
 }  // namespace
 }  // namespace kurpo

@@ -18,14 +18,15 @@ endif()
 set(KURPO_WEB_BUILD ${CMAKE_BINARY_DIR}/web)
 add_test(NAME web_site
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/web/build_site.sh ${CMAKE_SOURCE_DIR}
-                 ${KURPO_WEB_BUILD} $<TARGET_FILE:kurpo-fontgen>)
+                 ${KURPO_WEB_BUILD} $<TARGET_FILE:kurpo-fontgen>
+                 $<TARGET_FILE:kurpo-icon>)
 set_tests_properties(web_site PROPERTIES FIXTURES_SETUP kurpo_web_site LABELS web
                                          SKIP_RETURN_CODE 77 TIMEOUT 900)
 
 # The replays are played by a few browsers side by side, each taking its share (the arguments
 # of replays.test.mjs), so that the longest share rather than the sum sets the label's time.
-set(KURPO_WEB_SUITES page test_bench)
-foreach(suite page test_bench)
+set(KURPO_WEB_SUITES page test_bench touch install)
+foreach(suite page test_bench touch install)
   add_test(NAME web_${suite} COMMAND ${KURPO_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/${suite}.test.mjs)
 endforeach()
 foreach(share "one_fish;two_fish" "boss_group" "long_drift" "game_over" "boss_down")

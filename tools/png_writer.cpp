@@ -98,12 +98,31 @@ std::vector<uint8_t> EncodePng(const Image& image, const std::vector<uint8_t>& o
   return png;
 }
 
-bool WritePng(const Image& image, const std::vector<uint8_t>& opacity, const std::string& path) {
-  const std::vector<uint8_t> png = EncodePng(image, opacity);
+// The icon directory (reserved 0, type 1 icon, one picture), then the picture's entry: its size
+// (0 stands for 256), no palette, one plane, 32 bits a pixel, the PNG's bytes and where they start.
+std::vector<uint8_t> EncodeIco(const std::vector<uint8_t>& png, int width, int height) {
+  std::vector<uint8_t> ico = {0, 0, 1, 0, 1,  0, uint8_t(width & 0xFF), uint8_t(height & 0xFF),
+                              0, 0, 1, 0, 32, 0};
+  ico.reserve(22 + png.size());
+  const auto putLittle32 = [&ico](uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8)
+      ico.push_back(uint8_t(value >> shift));
+  };
+  putLittle32(uint32_t(png.size()));
+  putLittle32(uint32_t(ico.size() + 4));
+  ico.insert(ico.end(), png.begin(), png.end());
+  return ico;
+}
+
+bool WriteFile(const std::vector<uint8_t>& bytes, const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
-  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   return std::fclose(file) == 0 && written;
+}
+
+bool WritePng(const Image& image, const std::vector<uint8_t>& opacity, const std::string& path) {
+  return WriteFile(EncodePng(image, opacity), path);
 }
 
 Image ScaleNearest(const Image& image, int scale) {

@@ -38,10 +38,11 @@ port=$((10#$port))
 ./tools/install-deps.sh
 build="${BUILD_DIR:-build-web}"
 jobs="$(nproc)"
-# The glyph table is made at build time by kurpo-fontgen, which runs here, not in the browser.
+# The glyph table and the icons are made at build time by kurpo-fontgen and kurpo-icon, which run
+# here, not in the browser.
 cmake -S . -B "$build/host" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build/host" --target kurpo-fontgen -j"$jobs"
-./tests/web/build_site.sh . "$build" "$build/host/kurpo-fontgen"
+cmake --build "$build/host" --target kurpo-fontgen kurpo-icon -j"$jobs"
+./tests/web/build_site.sh . "$build" "$build/host/kurpo-fontgen" "$build/host/kurpo-icon"
 echo "The page: $build/site/ ($(du -sk "$build/site" | cut -f1) KB)"
 [ "$serve" -eq 1 ] || exit 0
 echo "Kurpo in the browser: http://127.0.0.1:$port/ (Ctrl+C ends)"

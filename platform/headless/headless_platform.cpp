@@ -58,6 +58,8 @@ bool HeadlessPlatform::Deliverable(const Event& event) const {
     case EventType::KeyDown:
     case EventType::Click:
     case EventType::Away:
+    case EventType::Pause:
+    case EventType::OffersChanged:
       return windows_[Index(event.window)].shown;
     case EventType::Close:
       return windows_[Index(event.window)].exists;

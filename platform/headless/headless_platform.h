@@ -34,6 +34,10 @@ class HeadlessPlatform : public Platform {
   void QueueTimer(int count = 1);
   void SetKeyHeld(int keyCode, bool held);
   void ReleaseAllKeys() { held_.fill(false); }
+  // The controls a seat holds by touch, bits in Control order, until set again.
+  void SetControlsHeld(int16_t seat, uint8_t controls) { controls_[size_t(seat & 1)] = controls; }
+  // What the platform says it offers the player.
+  Offers offers;
   // Numbers handed out by Random before the generator's own, in order.
   void QueueRandom(std::vector<double> values);
   // Called at each Sleep, before it returns: what the screen shows during the pause.
@@ -52,6 +56,7 @@ class HeadlessPlatform : public Platform {
   }
   size_t PendingEvents() const { return events_.size(); }
   bool TicksWanted() const { return ticksWanted_; }
+  int16_t PlayersInPlay() const { return playersInGame_; }
   int seedings = 0;
   int sleptMilliseconds = 0;
   std::span<const SoundClip> sounds;  // as handed over
@@ -73,6 +78,9 @@ class HeadlessPlatform : public Platform {
   bool CloseRequested() override;
   void WantTicks(bool wanted) override { ticksWanted_ = wanted; }
   bool KeyHeld(int keyCode) override;
+  uint8_t ControlsHeld(int16_t seat) override { return controls_[size_t(seat & 1)]; }
+  void PlayersInGame(int16_t players) override { playersInGame_ = players; }
+  Offers PlayerOffers() const override { return offers; }
   void Sleep(int milliseconds) override;
   [[noreturn]] void EndProgram(int status) override;
   uint64_t SeedRandomFromClock() override;
@@ -102,6 +110,8 @@ class HeadlessPlatform : public Platform {
   bool closeDropped_ = false;  // a close came for a window that had gone
   bool ticksWanted_ = true;
   std::array<bool, 256> held_{};
+  std::array<uint8_t, 2> controls_{};
+  int16_t playersInGame_ = 0;
   std::array<Window, 2> windows_;
 };
 

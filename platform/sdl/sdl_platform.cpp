@@ -189,6 +189,13 @@ class SdlPlatform final : public Platform {
     return (scancode != SDL_SCANCODE_UNKNOWN && held_[scancode]) || pads_.Holds(keyCode);
   }
 
+  // Every window key works here; the sound is on until M.
+  Offers PlayerOffers() const override {
+    Offers offers;
+    offers.soundOn = !audio_.Muted();
+    return offers;
+  }
+
   // A stop signal cuts the sleep short: what follows it ends the program.
   void Sleep(int milliseconds) override {
     SdlTickClock clock;
@@ -430,8 +437,11 @@ class SdlPlatform final : public Platform {
         if (!window) return false;
         // M mutes and unmutes the sound; the game never sees the key.
         if (*window == WindowId::Game && raw.key.keysym.sym == SDLK_m) {
-          if (raw.key.repeat == 0) audio_.ToggleMute();
-          return false;
+          if (raw.key.repeat != 0) return false;
+          audio_.ToggleMute();
+          // The pause sign, when up, tells the sound as it now is.
+          event = Event{EventType::OffersChanged, WindowId::Game, 0, 0, 0};
+          return true;
         }
         // The scale keys work in both windows, which share one scale; the game never sees them.
         const ScaleKey scaleKey = ClassifyScaleKey(raw.key);

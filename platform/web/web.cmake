@@ -1,5 +1,6 @@
 # The game in a web page. Configured with emcmake (tools/web.sh does it), the build makes
-# site/ in the build directory: index.html, kurpo.js and kurpo.wasm, which fetch nothing else.
+# site/ in the build directory: index.html, kurpo.js and kurpo.wasm, which fetch nothing else, and
+# what makes the page installable and playable offline: its manifest, its icons and its worker.
 # The game's layers compile as they are, beside the browser platform; nothing of the desktop
 # platform and no SDL header goes in (emcc would find its own old SDL headers, and the program
 # would then fail only at link).
@@ -9,6 +10,11 @@ set(KURPO_WEB_DIR ${CMAKE_SOURCE_DIR}/platform/web)
 # The glyph table is made by kurpo-fontgen, a program of this machine's, not the browser's.
 if(NOT KURPO_FONTGEN)
   message(FATAL_ERROR "The page needs KURPO_FONTGEN, a kurpo-fontgen built for this machine "
+                      "(tools/web.sh builds one)")
+endif()
+# So are its icons, by the desktop's kurpo-icon, from the window's icon.
+if(NOT KURPO_ICON)
+  message(FATAL_ERROR "The page needs KURPO_ICON, a kurpo-icon built for this machine "
                       "(tools/web.sh builds one)")
 endif()
 # Without SIMD the wasm draws three to four times slower than the native build; with it, about as
@@ -42,6 +48,30 @@ target_link_options(kurpo-web PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sFILESYSTEM=0
   --pre-js ${KURPO_WEB_DIR}/web_page.js)
 set_property(TARGET kurpo-web APPEND PROPERTY LINK_DEPENDS ${KURPO_WEB_DIR}/web_page.js)
-add_custom_command(TARGET kurpo-web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KURPO_WEB_DIR}/index.html ${KURPO_WEB_SITE}/
-  COMMENT "The page around the game")
+
+# The page around the game, its manifest, and the icons: 192 and 512 pixels for the manifest (the
+# 32-pixel icon at 6 and 16 times), the 32-pixel one as the favicon.
+set(KURPO_WEB_FILES)
+foreach(file index.html manifest.webmanifest)
+  add_custom_command(OUTPUT ${KURPO_WEB_SITE}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${KURPO_WEB_DIR}/${file} ${KURPO_WEB_SITE}/${file}
+    DEPENDS ${KURPO_WEB_DIR}/${file})
+  list(APPEND KURPO_WEB_FILES ${KURPO_WEB_SITE}/${file})
+endforeach()
+foreach(icon "icon-192.png;6" "icon-512.png;16" "favicon.ico;1")
+  list(GET icon 0 name)
+  list(GET icon 1 scale)
+  add_custom_command(OUTPUT ${KURPO_WEB_SITE}/${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KURPO_WEB_SITE}
+    COMMAND ${KURPO_ICON} ${scale} ${KURPO_WEB_SITE}/${name}
+    DEPENDS ${KURPO_ICON} COMMENT "The page's ${name}")
+  list(APPEND KURPO_WEB_FILES ${KURPO_WEB_SITE}/${name})
+endforeach()
+# The worker comes last, named after all the rest.
+add_custom_command(OUTPUT ${KURPO_WEB_SITE}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${KURPO_WEB_SITE} -DTEMPLATE=${KURPO_WEB_DIR}/sw.js.in
+          -P ${KURPO_WEB_DIR}/site_worker.cmake
+  DEPENDS kurpo-web $<TARGET_FILE:kurpo-web> ${KURPO_WEB_FILES} ${KURPO_WEB_DIR}/sw.js.in
+          ${KURPO_WEB_DIR}/site_worker.cmake
+  COMMENT "The page's worker")
+add_custom_target(kurpo_web_site ALL DEPENDS ${KURPO_WEB_SITE}/sw.js)

@@ -1,5 +1,6 @@
-// The page around the game: its two canvases and their size, the sound through Web Audio,
-// fullscreen, the plain page after EXIT, and window.kurpo for tests. The C++ platform
+// The page around the game: its two canvases and their size, the touch controls, the sound through
+// Web Audio, fullscreen, the worker that keeps the page offline, the plain page after EXIT, and
+// window.kurpo for tests. The C++ platform
 // (web_platform.cpp) calls in here through KurpoPage; nothing here fetches anything.
 var KurpoPage = (function () {
   'use strict';
@@ -20,9 +21,222 @@ var KurpoPage = (function () {
     return win;
   }
 
-  // Each canvas shows its window at the largest whole number of screen pixels per window pixel
-  // that fits the page, sharp: a window pixel is a square block, never smoothed.
+  // Played by touch: from the first touch on the page, or from the start on a device whose main
+  // pointer is a finger. Then the page places the canvases and the touch controls itself.
+  let touch = window.matchMedia ? matchMedia('(pointer: coarse)').matches : false;
+  let playersInGame = 0;
+  // Each seat's controls: the pad's direction and the blow button's fingers, as bits in the
+  // game's Control order (up, down, left, right, blow), and the bits pressed since the game last
+  // asked, so that a tap shorter than a tick still counts once.
+  const kUp = 1, kDown = 2, kLeft = 4, kRight = 8, kBlow = 16;
+  const seats = [0, 1].map(() => ({ pad: 0, padFinger: null, blowFingers: new Set(), pressed: 0 }));
+
+  function heldBits(seat) {
+    return seat.pad | (seat.blowFingers.size > 0 ? kBlow : 0);
+  }
+
+  // The pad read by angle: eight directions of 45 degrees, each a control or two, with a dead
+  // zone in the middle where it holds none.
+  const kSectors = [kRight, kUp | kRight, kUp, kUp | kLeft, kLeft, kDown | kLeft, kDown,
+                    kDown | kRight];
+  function padDirection(element, x, y) {
+    const box = element.getBoundingClientRect();
+    const dx = x - (box.left + box.width / 2);
+    const dy = y - (box.top + box.height / 2);
+    if (Math.hypot(dx, dy) < box.width * 0.12) return 0;
+    const sector = Math.round(Math.atan2(-dy, dx) / (Math.PI / 4));
+    return kSectors[(sector + 8) % 8];
+  }
+
+  function showKnob(element, bits) {
+    const knob = element.firstElementChild;
+    const x = (bits & kRight ? 1 : 0) - (bits & kLeft ? 1 : 0);
+    const y = (bits & kDown ? 1 : 0) - (bits & kUp ? 1 : 0);
+    const reach = x !== 0 && y !== 0 ? 24 : 32;
+    knob.style.transform = `translate(${-50 + x * reach * 2.8}%, ${-50 + y * reach * 2.8}%)`;
+  }
+
+  function setPad(element, bits) {
+    const seat = seats[Number(element.dataset.seat)];
+    seat.pressed |= bits & ~seat.pad;
+    seat.pad = bits;
+    showKnob(element, bits);
+  }
+
+  function startTouch() {
+    if (touch) return;
+    touch = true;
+    layout();
+    if (Module['_kurpo_offers_changed']) Module['_kurpo_offers_changed']();
+  }
+
+  function listenToControls() {
+    const controls = document.getElementById('controls');
+    for (const pad of controls.querySelectorAll('.pad')) {
+      pad.addEventListener('pointerdown', (event) => {
+        event.preventDefault();
+        pad.setPointerCapture(event.pointerId);
+        seats[Number(pad.dataset.seat)].padFinger = event.pointerId;
+        setPad(pad, padDirection(pad, event.clientX, event.clientY));
+      });
+      pad.addEventListener('pointermove', (event) => {
+        if (seats[Number(pad.dataset.seat)].padFinger !== event.pointerId) return;
+        setPad(pad, padDirection(pad, event.clientX, event.clientY));
+      });
+      const lift = (event) => {
+        const seat = seats[Number(pad.dataset.seat)];
+        if (seat.padFinger !== event.pointerId) return;
+        seat.padFinger = null;
+        setPad(pad, 0);
+      };
+      for (const type of ['pointerup', 'pointercancel', 'lostpointercapture'])
+        pad.addEventListener(type, lift);
+    }
+    for (const blow of controls.querySelectorAll('.blow')) {
+      const seat = seats[Number(blow.dataset.seat)];
+      blow.addEventListener('pointerdown', (event) => {
+        event.preventDefault();
+        blow.setPointerCapture(event.pointerId);
+        if (seat.blowFingers.size === 0) seat.pressed |= kBlow;
+        seat.blowFingers.add(event.pointerId);
+        blow.classList.add('down');
+        if (navigator.vibrate) navigator.vibrate(15);
+      });
+      const lift = (event) => {
+        seat.blowFingers.delete(event.pointerId);
+        if (seat.blowFingers.size === 0) blow.classList.remove('down');
+      };
+      for (const type of ['pointerup', 'pointercancel', 'lostpointercapture'])
+        blow.addEventListener(type, lift);
+    }
+    const pause = document.getElementById('pause');
+    pause.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      pause.classList.add('down');
+      Module['_kurpo_pause_pressed']();
+    });
+    for (const type of ['pointerup', 'pointercancel'])
+      pause.addEventListener(type, () => pause.classList.remove('down'));
+    // A long press offers no menu, over the game or its controls.
+    document.addEventListener('contextmenu', (event) => {
+      if (document.body.classList.contains('touch')) event.preventDefault();
+    });
+  }
+
+  function letGoOfControls() {
+    for (const seat of seats) {
+      seat.pad = 0;
+      seat.padFinger = null;
+      seat.blowFingers.clear();
+      seat.pressed = 0;
+    }
+    for (const pad of document.querySelectorAll('#controls .pad')) showKnob(pad, 0);
+    for (const blow of document.querySelectorAll('#controls .blow')) blow.classList.remove('down');
+  }
+
+  // The screen's safe area, inside a notch or rounded corners, in CSS pixels.
+  function safeArea() {
+    const style = getComputedStyle(document.getElementById('safe'));
+    const inset = (side) => parseFloat(style['padding' + side]) || 0;
+    const left = inset('Left');
+    const top = inset('Top');
+    return { left, top, width: innerWidth - left - inset('Right'),
+             height: innerHeight - top - inset('Bottom') };
+  }
+
+  function place(element, x, y, width, height) {
+    element.style.left = `${x}px`;
+    element.style.top = `${y}px`;
+    element.style.width = `${width}px`;
+    element.style.height = `${height}px`;
+  }
+
+  // Played by touch the sea takes the largest size that fits beside the controls, fractional and
+  // sharp: in landscape they stand in the margins left and right of it, in portrait below it.
+  // Each player's pad and blow button lie on their own side; alone, the pad is on the left and
+  // the button on the right.
+  function touchLayout() {
+    const room = safeArea();
+    const game = windows[0];
+    const title = windows[1];
+    const pad = Math.max(120, Math.min(200, Math.min(room.width, room.height) * 0.36));
+    const blow = Math.max(64, Math.min(110, pad * 0.55));
+    const gap = 12;
+    const pause = 48;
+    if (title.canvas && title.width > 0) {
+      const scale = Math.min(room.width / title.width, room.height / title.height);
+      const w = title.width * scale;
+      const h = title.height * scale;
+      title.canvas.style.width = `${w}px`;
+      title.canvas.style.height = `${h}px`;
+      title.canvas.style.left = `${room.left + (room.width - w) / 2}px`;
+      title.canvas.style.top = `${room.top + (room.height - h) / 2}px`;
+    }
+    if (!game.canvas || game.width === 0) return;
+    const landscape = room.width >= room.height;
+    const column = pad + gap;
+    const scale = landscape
+      ? Math.min((room.width - 2 * column) / game.width, room.height / game.height)
+      : Math.min(room.width / game.width, (room.height - pad - blow - 3 * gap) / game.height);
+    const w = game.width * scale;
+    const h = game.height * scale;
+    const x = room.left + (room.width - w) / 2;
+    const y = landscape ? room.top + (room.height - h) / 2 : room.top;
+    game.canvas.style.width = `${w}px`;
+    game.canvas.style.height = `${h}px`;
+    game.canvas.style.left = `${x}px`;
+    game.canvas.style.top = `${y}px`;
+
+    const two = playersInGame === 2;
+    const byId = (id) => document.getElementById(id);
+    // Each side's area: the margin beside the sea, or the half of the room below it.
+    const sides = landscape
+      ? [{ x: room.left, y: room.top, w: x - room.left, h: room.height },
+         { x: x + w, y: room.top, w: room.left + room.width - x - w, h: room.height }]
+      : [{ x: room.left, y: y + h, w: room.width / 2, h: room.top + room.height - y - h },
+         { x: room.left + room.width / 2, y: y + h, w: room.width / 2,
+           h: room.top + room.height - y - h }];
+    // A control of this size, centred across its side, its middle at this share of the side's
+    // height. (Emscripten's minifier of this script takes no destructuring in loops.)
+    const centred = (id, side, size, along) => place(byId(id), side.x + (side.w - size) / 2,
+                                                     side.y + along * side.h - size / 2, size, size);
+    if (landscape) {
+      place(byId('pause'), sides[1].x + (sides[1].w - pause) / 2, room.top + gap, pause, pause);
+    } else {
+      place(byId('pause'), room.left + (room.width - pause) / 2, y + h + gap, pause, pause);
+    }
+    if (!two) {
+      centred('pad', sides[0], pad, 0.6);
+      centred('blow', sides[1], blow, 0.6);
+    } else {
+      const ids = [['pad', 'blow'], ['pad-2', 'blow-2']];
+      for (let seat = 0; seat < 2; ++seat) {
+        const side = sides[seat];
+        if (landscape) {
+          centred(ids[seat][0], side, pad, 0.45);
+          centred(ids[seat][1], side, blow, 0.85);
+        } else {
+          const top = side.y + pause + 2 * gap;
+          place(byId(ids[seat][0]), side.x + (side.w - pad) / 2, top, pad, pad);
+          place(byId(ids[seat][1]), side.x + (side.w - blow) / 2, top + pad + gap, blow, blow);
+        }
+      }
+    }
+    byId('pad-2').hidden = !two;
+    byId('blow-2').hidden = !two;
+  }
+
+  // On the desktop each canvas shows its window at the largest whole number of screen pixels per
+  // window pixel that fits the page, sharp: a window pixel is a square block, never smoothed.
   function layout() {
+    const controls = document.getElementById('controls');
+    const playing = touch && playersInGame > 0 && windows[0].canvas && !windows[0].canvas.hidden;
+    if (controls) controls.hidden = !playing;
+    document.body.classList.toggle('touch', touch);
+    if (touch) {
+      touchLayout();
+      return;
+    }
     const ratio = window.devicePixelRatio || 1;
     for (const win of windows) {
       if (!win.canvas || win.width === 0) continue;
@@ -68,6 +282,32 @@ var KurpoPage = (function () {
   }
   addEventListener('keydown', startSound, true);
   addEventListener('mousedown', startSound, true);
+  addEventListener('pointerdown', startSound, true);
+  addEventListener('touchend', startSound, true);
+  addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'touch') startTouch();
+  }, true);
+
+  // The worker that keeps the page for offline play. It is asked for once the program runs, when
+  // the page has its script and wasm: a newer build's worker waiting meanwhile may then take over
+  // for the next visit, since this page fetches nothing more of its own build.
+  function keepForOffline() {
+    // A test page runs what its test loads, as it is on the server.
+    if (testing || !('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').then((registration) => {
+      const takeOver = () => {
+        if (registration.waiting) registration.waiting.postMessage('take-over');
+      };
+      takeOver();
+      registration.addEventListener('updatefound', () => {
+        const coming = registration.installing;
+        if (!coming) return;
+        coming.addEventListener('statechange', () => {
+          if (coming.state === 'installed') takeOver();
+        });
+      });
+    }).catch(() => {});
+  }
 
   function silence() {
     for (const voice of voices) {
@@ -92,6 +332,35 @@ var KurpoPage = (function () {
       windowOf(id).canvas.hidden = !shown;
       layout();
     },
+
+    started() {
+      listenToControls();
+      keepForOffline();
+    },
+
+    touch() {
+      return touch;
+    },
+
+    muted() {
+      return muted;
+    },
+
+    playersInGame(players) {
+      playersInGame = players;
+      letGoOfControls();
+      layout();
+    },
+
+    // What the touch controls of a seat hold now, and whatever was pressed since the last time.
+    controlsHeld(seat) {
+      const controls = seats[seat];
+      const bits = heldBits(controls) | controls.pressed;
+      controls.pressed = 0;
+      return bits;
+    },
+
+    letGoOfControls,
 
     // The window's picture lies in the program's memory as R, G, B, A bytes; one ImageData over
     // it serves every frame, made again only when the memory has grown.

@@ -18,11 +18,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/option_number.h"
 #include "platform/splitmix.h"
 #include "platform/tick_schedule.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_pads.h"
-#include "base/option_number.h"
 
 namespace kurpo {
 
@@ -68,6 +68,12 @@ EM_JS(void, PageSilenceSounds, (), { KurpoPage.silenceSounds(); });
 EM_JS(void, PageToggleMute, (), { KurpoPage.toggleMute(); });
 EM_JS(void, PageToggleFullscreen, (), { KurpoPage.toggleFullscreen(); });
 EM_JS(void, PageEnd, (int status), { KurpoPage.end(status); });
+EM_JS(void, PageStarted, (), { KurpoPage.started(); });
+EM_JS(int, PageTouch, (), { return KurpoPage.touch() ? 1 : 0; });
+EM_JS(int, PageMuted, (), { return KurpoPage.muted() ? 1 : 0; });
+EM_JS(void, PagePlayersInGame, (int players), { KurpoPage.playersInGame(players); });
+EM_JS(int, PageControlsHeld, (int seat), { return KurpoPage.controlsHeld(seat); });
+EM_JS(void, PageLetGoOfControls, (), { KurpoPage.letGoOfControls(); });
 EM_ASYNC_JS(void, PageNeverReturn, (), { await new Promise(() => {}); });
 // clang-format on
 
@@ -133,6 +139,7 @@ class WebPlatform final : public Platform {
     PageListenForPads();
     emscripten_set_mousedown_callback("#title", this, true, &OnMouseDown);
     emscripten_set_mousedown_callback("#game", this, true, &OnMouseDown);
+    PageStarted();
   }
 
   WebPlatform(const WebPlatform&) = delete;
@@ -208,6 +215,28 @@ class WebPlatform final : public Platform {
   bool KeyHeld(int keyCode) override {
     const bool key = keyCode >= 0 && keyCode < int(held_.size()) && held_[size_t(keyCode)];
     return key || pads_.Holds(keyCode);
+  }
+
+  // The page's touch controls, read as the tick begins.
+  uint8_t ControlsHeld(int16_t seat) override {
+    return seat == 0 || seat == 1 ? uint8_t(PageControlsHeld(seat)) : 0;
+  }
+  void PlayersInGame(int16_t players) override { PagePlayersInGame(players); }
+  // A browser keeps Ctrl+= and Ctrl+- for its own zoom; F11 and M work in the game.
+  Offers PlayerOffers() const override {
+    Offers offers;
+    offers.scaleKeys = false;
+    offers.touch = PageTouch() != 0;
+    offers.soundOn = PageMuted() == 0;
+    return offers;
+  }
+
+  // What the page offers has changed (it has been touched): a sign that is up says so.
+  void OffersChanged() { Post(Event{EventType::OffersChanged, WindowId::Game, 0, 0, 0}); }
+
+  // The pause button on the screen, for the game window when it is there.
+  void PausePressed() {
+    if (slot(WindowId::Game).shown) Post(Event{EventType::Pause, WindowId::Game, 0, 0, 0});
   }
 
   // Events that come meanwhile wait in the queue; the page itself stays alive.
@@ -448,7 +477,10 @@ class WebPlatform final : public Platform {
     if (id == WindowId::Game) {
       // M mutes and unmutes the sound; the game never sees the key.
       if (keyCode == kM) {
-        if (key.repeat == 0) PageToggleMute();
+        if (key.repeat == 0) {
+          PageToggleMute();
+          OffersChanged();
+        }
         return true;
       }
       if (fullscreenKey) {
@@ -480,6 +512,7 @@ class WebPlatform final : public Platform {
   void LetGo() {
     held_.fill(false);
     pads_.ReleaseAll();
+    PageLetGoOfControls();
     WindowId id = WindowId::Game;
     if (FocusedWindow(id)) Post(Event{EventType::Away, id, 0, 0, 0});
   }
@@ -588,7 +621,7 @@ std::optional<PageSettings> ReadPageSettings(int32_t lastGroup) {
   if (!settings.testing) return settings;
   uint64_t group = uint64_t(settings.startGroup);
   if (!ReadSetting("seed", std::numeric_limits<uint64_t>::max(), settings.seed) ||
-      !ReadSetting("group", uint64_t(lastGroup), group)) {
+      !ReadSetting("group", uint64_t(std::max(0, lastGroup)), group)) {
     return std::nullopt;
   }
   settings.startGroup = int32_t(group);
@@ -617,6 +650,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE double kurpo_ticks() {
 // window.kurpo.ticksOwed: in a test page, the ticks asked for and not yet taken.
 extern "C" EMSCRIPTEN_KEEPALIVE double kurpo_ticks_owed() {
   return kurpo::thePlatform != nullptr ? double(kurpo::thePlatform->TicksOwed()) : 0;
+}
+
+// The page's script calls this when its pause button is pressed.
+extern "C" EMSCRIPTEN_KEEPALIVE void kurpo_pause_pressed() {
+  if (kurpo::thePlatform != nullptr) kurpo::thePlatform->PausePressed();
+}
+
+// The page's script calls this when it is first touched.
+extern "C" EMSCRIPTEN_KEEPALIVE void kurpo_offers_changed() {
+  if (kurpo::thePlatform != nullptr) kurpo::thePlatform->OffersChanged();
 }
 
 // The page's script calls this when the browser announces a gamepad.

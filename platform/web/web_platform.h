@@ -23,9 +23,9 @@ struct PageSettings {
   int32_t startGroup = 0;
 };
 
-// Reads the address, with the spawn script's last group as the largest group a test page may start
-// from. A test page's setting that kurpo-trace would refuse is shown on the page, in one line that
-// says why, and nothing is returned: no game starts.
+// Reads the address; a group runs from 0 to the spawn script's last, which the game tells. A test
+// page's setting that kurpo-trace would refuse is shown on the page, in one line that says why,
+// and nothing is returned: no game starts.
 std::optional<PageSettings> ReadPageSettings(int32_t lastGroup);
 
 // The page's one platform; there is one per page, made once.

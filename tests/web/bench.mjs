@@ -5,7 +5,11 @@
 //     draws into memory; the page's also puts each frame on its canvas, which is timed apart.
 //   - the first frame after navigation, from a server on the loopback (goal: 300 ms at most): the
 //     time from the start of navigation to the first picture put on a canvas.
-//   - the whole site gzipped (goal: 200 KB at most).
+//   - the first frame after navigation from the worker's cache, with the server stopped (goal:
+//     300 ms at most).
+//   - touch to the record: how many ticks after a touch on the blow button its record holds it
+//     (goal: the tick after the touch).
+//   - the whole site gzipped, icons, manifest and worker included (goal: 200 KB at most).
 //
 //   KURPO_SITE=build/web/site KURPO_TICK_BENCH=build/tests/kurpo_web_tick_bench \
 //     node tests/web/bench.mjs [ROUNDS]
@@ -83,6 +87,58 @@ async function firstFrame(browser, url) {
   return milliseconds;
 }
 
+// With the page's worker ready, the server is stopped and the page reloaded, several times.
+async function firstFramesOffline(site) {
+  const server = await h.serve(site);
+  const chromium = await h.launch();
+  try {
+    const page = await chromium.browser.newPage();
+    await page.evaluateOnNewDocument(recordFirstFrame);
+    await page.goto(server.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await server.close();
+    const frames = [];
+    for (let i = 0; i < 5; ++i) {
+      await page.reload();
+      await page.waitForFunction(() => window.testFirstFrame !== undefined);
+      frames.push(await page.evaluate(() => window.testFirstFrame));
+    }
+    return frames;
+  } finally {
+    await chromium.close();
+  }
+}
+
+// In a test page on a touch screen: a tap on blow between ticks, and the tick whose record first
+// holds it, counted from the last tick before the tap.
+async function touchToRecord(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 844, height: 390, isMobile: true, hasTouch: true });
+  await page.goto(`${url}?test&seed=1`);
+  await page.waitForFunction(() => window.kurpo !== undefined);
+  await page.evaluate(() => window.kurpo.idle());
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !document.getElementById('game').hidden, { timeout: 5000 });
+  await page.evaluate(() => {
+    const read = KurpoPage.controlsHeld;
+    window.testHeldAt = null;
+    KurpoPage.controlsHeld = (seat) => {
+      const bits = read(seat);
+      if (bits !== 0 && window.testHeldAt === null) window.testHeldAt = window.kurpo.ticks;
+      return bits;
+    };
+  });
+  await page.evaluate(() => window.kurpo.tick(3));
+  const before = await page.evaluate(() => window.kurpo.ticks);
+  const box = await (await page.$('#blow')).boundingBox();
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  await page.evaluate(() => window.kurpo.tick(3));
+  const at = await page.evaluate(() => window.testHeldAt);
+  await page.close();
+  return at === null ? null : at - before;
+}
+
 function siteGzipped(site) {
   let total = 0;
   const lines = [];
@@ -119,6 +175,14 @@ try {
   for (let i = 0; i < 5; ++i) frames.push(await firstFrame(chromium.browser, server.url));
   console.log(`First frame after navigation: median ${median(frames).toFixed(0)} ms of ` +
               `${frames.map((ms) => ms.toFixed(0)).join(', ')} (goal 300 ms at most)`);
+
+  const offline = await firstFramesOffline(h.setting('KURPO_SITE'));
+  console.log(`First frame offline, from the worker's cache: median ${median(offline).toFixed(0)} ` +
+              `ms of ${offline.map((ms) => ms.toFixed(0)).join(', ')} (goal 300 ms at most)`);
+
+  const after = await touchToRecord(chromium.browser, server.url);
+  console.log(`Touch to the record: ${after === null ? 'never' : `tick +${after}`} after the tap ` +
+              '(goal: the tick after)');
 
   const size = siteGzipped(h.setting('KURPO_SITE'));
   console.log(`The site gzipped: ${(size.total / 1024).toFixed(1)} KB (goal 200 KB at most)`);

@@ -55,7 +55,10 @@ try {
   skip('puppeteer-core is not installed (npm ci in tests/web)');
 }
 
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const kTypes = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.ico': 'image/x-icon',
+};
 
 // A page isolated from other origins reads a clock of 5 us steps instead of 100 us; a benchmark
 // asks for it.
