@@ -63,7 +63,7 @@ endif()
 # implements. Its image type is the drawing layer's, below everything.
 add_library(kurpo_seam INTERFACE)
 kurpo_include_root(kurpo_seam platform/platform.h)
-target_link_libraries(kurpo_seam INTERFACE kurpo_raster)
+target_link_libraries(kurpo_seam INTERFACE kurpo_raster kurpo_base)
 
 # Outside text made safe to print, and whole numbers read as the tools' options take them: for the
 # game's messages, the tools and the test page alike. Plain C++, below everything but the library.

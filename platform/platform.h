@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "base/control.h"
 #include "draw/raster/image.h"
 
 namespace kurpo {
@@ -67,15 +68,6 @@ constexpr int Numpad4 = 100;
 constexpr int Numpad6 = 102;
 constexpr int Numpad8 = 104;
 }  // namespace vk
-
-// The five controls of one fish, in the order of their bits wherever they are held: in a
-// platform's ControlsHeld and in the tick's input record alike.
-enum class Control : uint8_t { Up, Down, Left, Right, Blow };
-constexpr int kControls = 5;
-
-constexpr uint8_t ControlBit(Control control) {
-  return uint8_t(1U << int(control));
-}
 
 // What the platform offers the player beside the play keys, as the pause sign tells it: the
 // window's keys that do something here, whether the game is played by touch controls on the

@@ -4,11 +4,12 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "base/control.h"
 
 namespace kurpo {
 
-// The five controls of one fish (Control, kControls) are the seam's, which platforms hold them by.
+// The five controls of one fish (Control, kControls) are named in base/, where the platforms that
+// hold them and the network that carries them see them too.
 
 // Bit 5 × player + control: player 1's five controls, then player 2's; the top six bits stay 0.
 struct InputRec {
