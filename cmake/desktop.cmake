@@ -21,7 +21,7 @@ kurpo_layer(kurpo_platform_sdl STATIC
   platform/standard_streams.cpp)
 kurpo_include_root(kurpo_platform_sdl platform/sdl platform/standard_streams.h)
 target_link_libraries(kurpo_platform_sdl PUBLIC kurpo_raster kurpo_seam kurpo_pad_seats
-                                         PRIVATE kurpo_base SDL2_mixer::SDL2_mixer SDL2::SDL2)
+                                         PRIVATE kurpo_base kurpo_link SDL2_mixer::SDL2_mixer SDL2::SDL2)
 
 add_executable(kurpo shell/main.cpp)
 target_compile_options(kurpo PRIVATE ${KURPO_WARNINGS})

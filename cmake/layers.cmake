@@ -62,7 +62,7 @@ endif()
 # The seam: the one interface to the machine, which the game's layers use and every platform
 # implements. Its image type is the drawing layer's, below everything.
 add_library(kurpo_seam INTERFACE)
-kurpo_include_root(kurpo_seam platform/platform.h)
+kurpo_include_root(kurpo_seam platform/platform.h platform/net_link.h)
 target_link_libraries(kurpo_seam INTERFACE kurpo_raster kurpo_base)
 
 # Outside text made safe to print, and whole numbers read as the tools' options take them: for the
@@ -137,13 +137,28 @@ target_link_libraries(kurpo_game PUBLIC kurpo_sim kurpo_draw kurpo_sound kurpo_s
                                         kurpo_base)
 
 # Plain code that platforms share, beside the seam: which player a gamepad steers, the
-# generator and the tick schedule.
-kurpo_layer(kurpo_pad_seats STATIC platform/pad_seats.cpp)
-kurpo_include_root(kurpo_pad_seats platform/pad_seats.h platform/splitmix.h
+# generator, the tick schedule and the reading of a link's address.
+kurpo_layer(kurpo_pad_seats STATIC platform/link_url.cpp platform/pad_seats.cpp)
+kurpo_include_root(kurpo_pad_seats platform/link_url.h platform/pad_seats.h platform/splitmix.h
                                    platform/tick_schedule.h)
 target_link_libraries(kurpo_pad_seats PUBLIC kurpo_seam)
+
+# The network link of the desktop and headless platforms: a WebSocket client on Boost's Beast and
+# Asio, header-only. Boost stays private to the platforms that link it; the browser has a socket
+# of its own and builds none of this.
+if(NOT EMSCRIPTEN)
+  find_package(Boost REQUIRED)
+  find_package(Threads REQUIRED)
+  kurpo_layer(kurpo_link STATIC platform/link/beast_link.cpp platform/link/link_watch.cpp)
+  kurpo_include_root(kurpo_link platform/link)
+  target_link_libraries(kurpo_link PUBLIC kurpo_seam kurpo_pad_seats PRIVATE Boost::headers
+                                  Threads::Threads)
+endif()
 
 # The platform without a screen, for tests and tools.
 kurpo_layer(kurpo_platform_headless STATIC platform/headless/headless_platform.cpp)
 kurpo_include_root(kurpo_platform_headless platform/headless)
 target_link_libraries(kurpo_platform_headless PUBLIC kurpo_seam kurpo_pad_seats)
+if(NOT EMSCRIPTEN)
+  target_link_libraries(kurpo_platform_headless PUBLIC kurpo_link)
+endif()

@@ -1,15 +1,18 @@
 // The one seam between the game and the machine: two windows and their images, events, the
-// keyboard, sleeping, ending the program, the game's generator of chance and sound. Drawing is not
-// the machine's: the game draws on a window's image itself, through the drawing layer (draw/).
-// Nothing outside platform/ talks to SDL; everything the game asks of the machine goes through
-// here.
+// keyboard, sleeping, ending the program, the game's generator of chance, sound and the network
+// link. Drawing is not the machine's: the game draws on a window's image itself, through the
+// drawing layer (draw/). Nothing outside platform/ talks to SDL; everything the game asks of the
+// machine goes through here.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <string_view>
 
 #include "base/control.h"
 #include "draw/raster/image.h"
+#include "platform/net_link.h"
 
 namespace kurpo {
 
@@ -33,6 +36,7 @@ enum class EventType : uint8_t {
   Pause,    // a control on the screen (a touch button) asks to pause the game in play
   OffersChanged,  // what the platform offers the player (Offers below) has changed, the sound
                   // muted, say
+  Net,      // a link has a message that came, or it opened or closed
 };
 
 struct Event {
@@ -156,6 +160,11 @@ class Platform {
   virtual void PlaySounds(SoundSet effects) = 0;
   // Stops whatever is playing.
   virtual void SilenceSounds() = 0;
+
+  // A link to ws://HOST:PORT/PATH, connecting at once; one whose address is refused comes closed,
+  // with the reason. While it lives, the event wait tells of it with Net events. nullptr where the
+  // platform has no network.
+  virtual std::unique_ptr<NetLink> OpenLink(std::string_view /*url*/) { return nullptr; }
 };
 
 }  // namespace kurpo

@@ -227,6 +227,8 @@ void GameWindow::Dispatch(const Event& event) {
     case EventType::Away:
       if (event.window == WindowId::Game) Form_Away();
       break;
+    case EventType::Net:
+      break;
     case EventType::Close:
       // Closing either window ends the game: there is nothing to save and nothing to wait for
       // but the end of the game's recording.

@@ -10,23 +10,17 @@
 
 #include "platform/sdl/sdl_platform.h"
 #include "shell/input_sample.h"
+#include "tests/sdl_dummy_fixture.h"
 #include "tests/sdl_key_event.h"
 
 namespace kurpo::testing {
 namespace {
 
-class SdlWindowEventsTest : public ::testing::Test {
+class SdlWindowEventsTest : public SdlDummyTest {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    platform = CreateSdlPlatform();
-    ASSERT_NE(platform, nullptr);
-    WindowStyle style;
-    style.caption = "Kurpo";
-    style.width = 400;
-    style.height = 300;
-    platform->CreateWindow(WindowId::Game, style);
+    SdlDummyTest::SetUp();
+    if (HasFatalFailure()) return;
     platform->ShowWindow(WindowId::Game);
     // The dummy driver numbers its windows from 1; ours is the one with the game's caption.
     for (Uint32 id = 1; id < 16 && window == 0; ++id) {
@@ -35,11 +29,6 @@ class SdlWindowEventsTest : public ::testing::Test {
     }
     ASSERT_NE(window, 0u);
     Events();  // what showing the window brought
-  }
-  void TearDown() override {
-    platform.reset();
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("SDL_AUDIODRIVER");
   }
 
   // The game's events for what is pending, the ticks left out.
@@ -81,7 +70,6 @@ class SdlWindowEventsTest : public ::testing::Test {
     SDL_PushEvent(&raw);
   }
 
-  std::unique_ptr<Platform> platform;
   Uint32 window = 0;
 };
 

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  fontconfig fonts-dejavu-core libgtest-dev libbenchmark-dev
+  libboost-dev fontconfig fonts-dejavu-core libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick openbox sox libx11-dev libxdamage-dev
   dpkg-dev file desktop-file-utils lintian groff-base
   emscripten chromium python3

@@ -66,6 +66,9 @@ bool HeadlessPlatform::Deliverable(const Event& event) const {
     case EventType::Timer:
       // As on a screen, a tick the game has no use for never comes.
       return windows_[Index(WindowId::Game)].exists && ticksWanted_;
+    case EventType::Net:
+      // A scripted link event stands for one whatever the windows.
+      return true;
   }
   return false;
 }

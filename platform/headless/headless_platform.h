@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/link/link_watch.h"
 #include "platform/platform.h"
 #include "platform/splitmix.h"
 
@@ -89,6 +90,14 @@ class HeadlessPlatform : public Platform {
   void LoadSounds(std::span<const SoundClip> clips) override { sounds = clips; }
   void PlaySounds(SoundSet effects) override;
   void SilenceSounds() override { ++silences; }
+  // Links are real: a headless seat plays against another machine through the relay too.
+  std::unique_ptr<NetLink> OpenLink(std::string_view url) override { return links_.Open(url); }
+
+  // Without a display to wait on: blocks until `link`, one of this platform's, has a message to
+  // take (true), or has closed or the time is up (false). Connecting links are waited through.
+  bool WaitForMessage(NetLink& link, int milliseconds) {
+    return links_.WaitForMessage(link, milliseconds);
+  }
 
  private:
   struct Window {
@@ -113,6 +122,7 @@ class HeadlessPlatform : public Platform {
   std::array<uint8_t, 2> controls_{};
   int16_t playersInGame_ = 0;
   std::array<Window, 2> windows_;
+  LinkWatch links_;
 };
 
 }  // namespace kurpo

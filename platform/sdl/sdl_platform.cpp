@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "draw/raster/xpm.h"
+#include "platform/link/link_watch.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_error.h"
@@ -170,6 +171,10 @@ class SdlPlatform final : public Platform {
     while (SDL_PollEvent(&raw) != 0) {
       if (Translate(raw, event)) return true;
     }
+    if (!links_.Empty() && links_.Pump() && links_.TakeNews()) {
+      event = Event{EventType::Net, WindowId::Game, 0, 0, 0};
+      return true;
+    }
     return TakeTick(event);
   }
 
@@ -223,6 +228,8 @@ class SdlPlatform final : public Platform {
   void LoadSounds(std::span<const SoundClip> clips) override { audio_.Load(clips); }
   void PlaySounds(SoundSet effects) override { audio_.Play(effects); }
   void SilenceSounds() override { audio_.Silence(); }
+
+  std::unique_ptr<NetLink> OpenLink(std::string_view url) override { return links_.Open(url); }
 
  private:
   struct Window {
@@ -555,7 +562,7 @@ class SdlPlatform final : public Platform {
       if (displayFd_ < 0) return;
       // A wake for nothing but a held key's repeats needs no look at SDL's events.
       onlyRepeats_ = repeats_.Drop();
-    } while (onlyRepeats_ && !TickDue() && !StopRequested());
+    } while (onlyRepeats_ && !TickDue() && !StopRequested() && !LinksHaveNews());
   }
 
   // A key held in play repeats every 40 ms or so, and each repeat would wake the program for
@@ -570,6 +577,8 @@ class SdlPlatform final : public Platform {
 
   bool TickDue() const { return ticking_ && schedule_.Until(clock_.Now()) == 0; }
 
+  bool LinksHaveNews() { return !links_.Empty() && links_.Pump(); }
+
   void WaitOnce(bool display) {
     int64_t wait = -1;  // no limit
     if (ticking_) {
@@ -582,8 +591,18 @@ class SdlPlatform final : public Platform {
     }
     const int64_t sound = audio_.Settle();
     if (sound >= 0 && (wait < 0 || sound < wait)) wait = sound;
+    const int64_t link = links_.MicrosecondsToTimer();
+    if (link >= 0 && (wait < 0 || link < wait)) wait = link;
+    std::array<pollfd, kWatchedLinksMax> sockets{};
+    const std::span<const pollfd> linkWakes(sockets.data(), links_.Descriptors(sockets));
     if (displayFd_ >= 0) {
-      WaitForDisplay(display || wait < 0 ? displayFd_ : -1, wait);
+      WaitForDisplay(display || wait < 0 ? displayFd_ : -1, wait, linkWakes);
+      return;
+    }
+    // Without a display the links' sockets are the wait, looking at SDL's queue now and then.
+    if (!links_.Empty()) {
+      const int64_t look = kStopLookMilliseconds * 1000;
+      WaitForDisplay(-1, wait < 0 ? look : std::min(wait, look), linkWakes);
       return;
     }
     // No display connection to wait on: SDL's own wait, leaving what came in the queue. Some of
@@ -614,6 +633,7 @@ class SdlPlatform final : public Platform {
     SDL_Quit();
   }
 
+  LinkWatch links_;  // the links handed out, whose sockets the wait watches
   std::array<Window, 2> windows_;
   SDL_Point gameSize_{0, 0};  // the game window's client area at scale 1
   int scale_ = 1;             // both windows show their images at this whole-number scale

@@ -7,6 +7,8 @@
 #include <SDL_syswm.h>
 #include <poll.h>
 
+#include <algorithm>
+#include <array>
 #include <ctime>
 
 #include "platform/sdl/sdl_signals.h"
@@ -35,14 +37,23 @@ int DisplayConnection(SDL_Window* window) {
   return -1;
 }
 
-void WaitForDisplay(int fd, int64_t microseconds) {
+namespace {
+
+// The display, the stop pipe and the links.
+constexpr size_t kWakesMax = 10;
+
+}  // namespace
+
+void WaitForDisplay(int fd, int64_t microseconds, std::span<const pollfd> links) {
   // poll passes over a negative descriptor: without a display or a stop pipe it sleeps.
-  pollfd wakes[] = {{fd, POLLIN, 0}, {StopSignalFd(), POLLIN, 0}};
+  std::array<pollfd, kWakesMax> wakes{{{fd, POLLIN, 0}, {StopSignalFd(), POLLIN, 0}}};
+  const size_t watched = std::min(links.size(), wakes.size() - 2);
+  std::copy_n(links.begin(), watched, wakes.begin() + 2);
   timespec limit{};
   limit.tv_sec = time_t(microseconds / 1'000'000);
   limit.tv_nsec = long(microseconds % 1'000'000 * 1000);
   // Whatever ends the wait, the caller looks at the events and the clock again.
-  ppoll(wakes, 2, microseconds >= 0 ? &limit : nullptr, nullptr);
+  ppoll(wakes.data(), nfds_t(2 + watched), microseconds >= 0 ? &limit : nullptr, nullptr);
 }
 
 }  // namespace kurpo

@@ -3,7 +3,10 @@
 // so it can be measured on its own.
 #pragma once
 
+#include <poll.h>
+
 #include <cstdint>
+#include <span>
 
 struct SDL_Window;
 
@@ -22,9 +25,10 @@ class SdlTickClock {
 // The X connection SDL reads this window's events from, or -1 where there is none.
 int DisplayConnection(SDL_Window* window);
 
-// Blocks until the display connection `fd` has something to read, a signal comes, the program is
-// asked to stop (sdl_signals.h) or the time is up; without a connection (fd < 0) it waits for the
-// last two only. A negative time waits with no limit.
-void WaitForDisplay(int fd, int64_t microseconds);
+// Blocks until the display connection `fd` has something to read, one of the network links'
+// sockets is ready for what it waits for, a signal comes, the program is asked to stop
+// (sdl_signals.h) or the time is up; without a connection (fd < 0) it waits for the rest only. A
+// negative time waits with no limit.
+void WaitForDisplay(int fd, int64_t microseconds, std::span<const pollfd> links = {});
 
 }  // namespace kurpo

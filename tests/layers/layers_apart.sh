@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The layers stay apart: no source of the rules, the drawing, the sound, the shell, the network,
-# the pictures or the headless platform is compiled with an SDL header on its include path; each
-# layer sees only the headers of the layers below it (HACKING's table), which a one-line probe
-# shows by compiling with the very include flags the build gives the layer; and kurpo-trace, the
-# game run without a screen, loads no SDL library at all.
+# the pictures or the headless platform is compiled with an SDL header on its include path, and
+# none of the game's layers includes Boost's, which only the network link uses; each layer sees
+# only the headers of the layers below it (HACKING's table), which a one-line probe shows by
+# compiling with the very include flags the build gives the layer; and kurpo-trace, the game run
+# without a screen, loads no SDL library at all.
 # Usage: layers_apart.sh COMPILE_COMMANDS.json KURPO_TRACE
 set -uo pipefail
 commands=$1
@@ -28,6 +29,21 @@ else
   echo "ok: $count sources of the layers, none with SDL on the include path"
 fi
 
+# Boost's headers lie where the compiler looks anyway, so no include flag keeps them out: the game's
+# layers and the headless platform's interface name none, and the network client's own header
+# is out of their reach (the probes below).
+root=$(cd "$(dirname "$0")/../.." && pwd)
+with_boost=$(cd "$root" && grep -rlE '#include *[<"]boost/' base sim draw sound shell assets \
+  platform/platform.h platform/net_link.h platform/headless/headless_platform.h \
+  platform/link/link_watch.h || true)
+if [ -n "$with_boost" ]; then
+  echo "FAIL: includes a Boost header:"
+  sed 's/^/  /' <<<"$with_boost"
+  failed=1
+else
+  echo "ok: no layer of the game includes a Boost header"
+fi
+
 # A layer, named by one of its sources, and headers it may (yes) or may not (no) include. The
 # rules see the seam only as long as they read the held keys themselves.
 probes=(
@@ -49,6 +65,9 @@ probes=(
   "platform/headless/headless_platform.cpp no  sim/world.h shell/game_window.h"
   "platform/sdl/sdl_keys.cpp yes platform/pad_seats.h draw/raster/xpm.h"
   "platform/sdl/sdl_keys.cpp no  sim/world.h shell/title_menu.h platform/headless/headless_platform.h"
+  "shell/title_menu.cpp    no  platform/link/beast_link.h platform/link/link_watch.h"
+  "sim/world.cpp           no  platform/link/beast_link.h platform/link_url.h"
+  "platform/headless/headless_platform.cpp yes platform/link/link_watch.h platform/net_link.h"
 )
 probe_dir=$(mktemp -d)
 trap 'rm -rf "$probe_dir"' EXIT

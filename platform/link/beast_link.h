@@ -1,0 +1,83 @@
+// The WebSocket client behind a link: Beast over a non-blocking TCP socket, on an io_context of
+// its own that the game's thread polls when its wait says the socket or a timer is ready. Its own
+// io_context means that dropping a link drops its pending work unrun, whatever state it is in.
+#pragma once
+
+#include <utility>  // before Asio: GCC 12 in C++20 needs it for Asio's awaitables
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/flat_static_buffer.hpp>
+#include <boost/beast/websocket/stream.hpp>
+#include <string>
+
+#include "platform/link_url.h"
+#include "platform/link/link_watch.h"
+#include "platform/link/message_ring.h"
+
+namespace kurpo {
+
+// Messages each way that wait in a link's queues at most: a second's worth of ticks many times
+// over, so that only a link that has stopped moving fills them.
+constexpr size_t kLinkQueueSlots = 256;
+
+class BeastLink final : public NetLink {
+ public:
+  // Connects at once, unless the address is refused: then it is closed from the start.
+  BeastLink(LinkWatch* watch, std::string_view url, int connectMilliseconds);
+  // A link that could not be made, closed for this reason.
+  explicit BeastLink(std::string reason);
+  ~BeastLink() override;
+  BeastLink(const BeastLink&) = delete;
+  BeastLink& operator=(const BeastLink&) = delete;
+
+  LinkState State() const override { return state_; }
+  std::string_view CloseReason() const override { return reason_; }
+  bool Send(std::span<const uint8_t> message) override;
+  int Receive(std::span<uint8_t> into) override;
+  void Close() override;
+
+  // For the watch.
+  void Pump();
+  bool TakeNews() { return std::exchange(news_, false); }
+  bool HasMessage() const { return !received_.Empty(); }
+  // The socket and what to wait on it for; fd -1 when there is nothing to wait for.
+  pollfd Wanted() const;
+  int64_t MicrosecondsToTimer() const;
+
+ private:
+  friend class LinkWatch;
+  void Connect(const LinkUrl& url, int connectMilliseconds);
+  void Opened();
+  void ReadNext();
+  void WriteNext();
+  void Fail(std::string reason);
+  void MarkClosed(std::string reason);
+  void ShutSocket();
+  // The error's words, for a reason the player reads.
+  void Failed(std::string_view doing, const boost::system::error_code& error);
+
+  LinkWatch* watch_;
+  boost::asio::io_context io_;
+  // An io_context that runs out of work stops, and polls nothing after until restarted; a link
+  // that has stopped reading while its queue is full still has work to come.
+  boost::asio::executor_work_guard<boost::asio::io_context::executor_type> busy_;
+  boost::beast::websocket::stream<boost::asio::ip::tcp::socket> ws_;
+  boost::asio::steady_timer connectTimer_;
+  boost::beast::flat_static_buffer<kLinkMessageMax> readBuffer_;
+  MessageRing<kLinkQueueSlots> sending_;
+  MessageRing<kLinkQueueSlots> received_;
+  std::string target_;  // host:port, for the handshake and the reasons
+  std::string path_;
+  LinkState state_ = LinkState::Connecting;
+  std::string reason_;
+  bool connected_ = false;  // the TCP connection is made
+  bool timing_ = false;     // the connect timer is set
+  bool reading_ = false;
+  bool writing_ = false;
+  bool news_ = false;
+};
+
+}  // namespace kurpo
