@@ -31,9 +31,9 @@ void RoomTable::Admit(ConnectionId id, const std::string& address, Clock::time_p
 
 bool RoomTable::Open(ConnectionId id, std::string_view path, Clock::time_point now, Actions& out) {
   const auto found = connections_.find(id);
-  if (found == connections_.end() || !found->second.room.empty()) return false;
+  if (found == connections_.end()) return false;
   const std::optional<std::string> code = RoomOfPath(path);
-  if (!code) {
+  if (!code || !found->second.room.empty()) {
     Drop(id, now, out);
     return false;
   }

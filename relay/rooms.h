@@ -71,8 +71,9 @@ class RoomTable {
 
   // A connection accepted from an address (no port); it has until the handshake limit to Open.
   void Admit(ConnectionId id, const std::string& address, Clock::time_point now, Actions& out);
-  // Its WebSocket handshake asks for a path: false refuses the handshake (no such room) and
-  // forgets the connection; true seats it, makes it a watcher, or tells it the room is full.
+  // Its WebSocket handshake asks for a path: false refuses the handshake (no such room, or a
+  // connection that asked before) and forgets the connection; true seats it, makes it a watcher, or
+  // tells it the room is full.
   bool Open(ConnectionId id, std::string_view path, Clock::time_point now, Actions& out);
   // A whole message read from an open connection.
   void Receive(ConnectionId id, std::span<const uint8_t> bytes, bool binary, Clock::time_point now,

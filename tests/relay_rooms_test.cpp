@@ -192,6 +192,20 @@ TEST(RelayRooms, OnlyARoomPathWithAValidCodeIsTaken) {
   }
 }
 
+// The server asks once per connection; a second asking is refused like a bad path, and the
+// connection forgotten as the refusal says, its seat freed.
+TEST(RelayRooms, AConnectionThatAsksTwiceIsRefusedAndForgotten) {
+  Relay relay;
+  const ConnectionId one = relay.Join(), two = relay.Join();
+  relay.Take();
+  Actions actions;
+  EXPECT_FALSE(relay.table.Open(one, kRoom, relay.now, actions));
+  ASSERT_EQ(actions.sends.size(), 1u);
+  EXPECT_EQ(actions.sends[0].to, two);
+  EXPECT_EQ(*actions.sends[0].bytes, Notice(Notice::kSeatLeft, 1));
+  EXPECT_EQ(relay.table.Connections(), 1u);
+}
+
 TEST(RelayRoomCodes, CodesAreFortyBitsInLettersThatCannotBeMistaken) {
   EXPECT_EQ(RoomCodeFromBits(0), "00000000");
   EXPECT_EQ(RoomCodeFromBits((uint64_t{1} << kRoomCodeBits) - 1), "ZZZZZZZZ");
