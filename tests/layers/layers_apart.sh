@@ -46,6 +46,10 @@ probes=(
   "platform/headless/headless_platform.cpp no  sim/world.h shell/game_window.h"
   "platform/sdl/sdl_keys.cpp yes platform/pad_seats.h draw/raster/xpm.h"
   "platform/sdl/sdl_keys.cpp no  sim/world.h shell/title_menu.h platform/headless/headless_platform.h"
+  "relay/rooms.cpp         yes relay/envelope.h base/quoted.h"
+  "relay/rooms.cpp         no  relay/server/relay_server.h sim/world.h platform/platform.h"
+  "relay/server/relay_server.cpp yes relay/rooms.h"
+  "relay/server/relay_server.cpp no  shell/game_window.h sim/world.h"
 )
 probe_dir=$(mktemp -d)
 trap 'rm -rf "$probe_dir"' EXIT
