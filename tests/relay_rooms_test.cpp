@@ -311,6 +311,7 @@ TEST(RelayRooms, ConnectionsPerAddressAreCounted) {
   limits.connections_per_address = 3;
   Relay relay(limits);
   std::vector<ConnectionId> near;
+  near.reserve(3);
   for (int i = 0; i < 3; ++i)
     near.push_back(relay.Join(kRoom, "192.0.2.1"));
   const ConnectionId stalled = relay.Connect("192.0.2.1");

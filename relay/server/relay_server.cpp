@@ -237,6 +237,9 @@ void RelayServer::Serving::Accept() {
       });
       return;
     }
+    // A room's messages are small and each is waited for: none may wait for the next.
+    error_code no_delay;
+    socket.set_option(tcp::no_delay(true), no_delay);
     error_code no_address;
     const std::string address = socket.remote_endpoint(no_address).address().to_string();
     const ConnectionId id = self->next_id++;
@@ -305,12 +308,16 @@ RelayServer::RelayServer(asio::io_context& io, const ListenAddress& at, const Li
 
 // Whatever is still open is shut at once: the context may never run again to see it close.
 RelayServer::~RelayServer() {
-  serving_->StopNow();
-  std::vector<std::shared_ptr<Session>> open;
-  for (const auto& [id, session] : serving_->sessions)
-    open.push_back(session);
-  for (const std::shared_ptr<Session>& session : open)
-    session->Shut();
+  // Ending a session stops at the first failure to make room for what it would tell the table:
+  // nothing is left to tell once the server is gone.
+  try {
+    serving_->StopNow();
+    for (size_t left = serving_->sessions.size(); left > 0 && !serving_->sessions.empty(); --left) {
+      const std::shared_ptr<Session> open = serving_->sessions.begin()->second;
+      open->Shut();  // takes it out of the map
+    }
+  } catch (...) {
+  }
 }
 
 const ListenAddress& RelayServer::Listening() const {

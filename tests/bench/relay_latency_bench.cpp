@@ -9,15 +9,17 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <thread>
 #include <vector>
 
 #include "relay/server/relay_server.h"
 #include "tests/relay/ws_client.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Measure(int messages) {
   using kurpo::relay::testing::Bytes;
-  const int messages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
   kurpo::relay::Limits limits;
   limits.messages_per_second = 1'000'000;  // a benchmark's pace, not a game's
   limits.message_burst = 1'000'000;
@@ -50,4 +52,15 @@ int main(int argc, char** argv) {
       messages, message.size(), micros[micros.size() / 2],
       micros[std::min(micros.size() - 1, micros.size() * 99 / 100)], micros.back());
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Measure(argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "kurpo_relay_latency_bench: %s\n", error.what());
+    return 1;
+  }
 }

@@ -35,6 +35,7 @@ class WsClient {
     error_code error;
     ws_.next_layer().connect(tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), port), error);
     if (error) return false;
+    ws_.next_layer().set_option(tcp::no_delay(true), error);  // as a game's client would
     ws_.binary(true);
     error = Run([&](auto done) {
       ws_.async_handshake(answer_, "127.0.0.1", path, [done](error_code e) { done(e); });
