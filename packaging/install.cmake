@@ -31,6 +31,8 @@ add_custom_target(kurpo_icons ALL DEPENDS ${KURPO_ICON_FILES})
 
 # The desktop entry names the program without a path: the games folder is on every user's PATH.
 install(TARGETS kurpo RUNTIME DESTINATION games)
+# The room server goes beside it, as a package of the games section keeps its programs.
+install(TARGETS kurpo-relay RUNTIME DESTINATION games)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/kurpo.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
@@ -38,15 +40,19 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/kurpo.desktop
 # name or time stamp in the header, so that the same sources give the same package.
 find_program(KURPO_GZIP gzip REQUIRED)
 set(KURPO_MAN_PAGE ${CMAKE_BINARY_DIR}/packaging/kurpo.6)
+set(KURPO_RELAY_MAN_PAGE ${CMAKE_BINARY_DIR}/packaging/kurpo-relay.1)
 set(KURPO_CHANGELOG ${CMAKE_BINARY_DIR}/packaging/changelog)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/kurpo.6.in ${KURPO_MAN_PAGE} @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/kurpo-relay.1.in ${KURPO_RELAY_MAN_PAGE} @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog ${KURPO_CHANGELOG} COPYONLY)
-foreach(file ${KURPO_MAN_PAGE} ${KURPO_CHANGELOG})
+foreach(file ${KURPO_MAN_PAGE} ${KURPO_RELAY_MAN_PAGE} ${KURPO_CHANGELOG})
   add_custom_command(OUTPUT ${file}.gz COMMAND ${KURPO_GZIP} -9nkf ${file} DEPENDS ${file}
                      COMMENT "Compressing ${file}")
 endforeach()
-add_custom_target(kurpo_docs ALL DEPENDS ${KURPO_MAN_PAGE}.gz ${KURPO_CHANGELOG}.gz)
+add_custom_target(kurpo_docs ALL DEPENDS ${KURPO_MAN_PAGE}.gz ${KURPO_RELAY_MAN_PAGE}.gz
+                                         ${KURPO_CHANGELOG}.gz)
 install(FILES ${KURPO_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${KURPO_RELAY_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${KURPO_CHANGELOG}.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kurpo)
 
@@ -65,7 +71,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The runtime libraries (SDL2, SDL2_mixer, the C++ library) come from
+# The runtime libraries (SDL2, SDL2_mixer, the C++ library) of both programs come from
 # dpkg-shlibdeps, which reads them off the program itself.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_GENERATOR DEB)

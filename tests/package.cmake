@@ -1,5 +1,5 @@
 # The installable package: the icon's PNG writer, and the Debian package's files and dependencies,
-# built with cpack and read with dpkg-deb and lintian, without installing it; its manual page.
+# built with cpack and read with dpkg-deb and lintian, without installing it; its manual pages.
 target_sources(kurpo_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/png_writer.cpp)
 
 add_test(NAME package_deb
@@ -18,3 +18,9 @@ add_test(NAME package_man_page
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package/man_page.sh $<TARGET_FILE:kurpo>
                  ${CMAKE_BINARY_DIR}/packaging/kurpo.6.gz)
 set_tests_properties(package_man_page PROPERTIES SKIP_RETURN_CODE 77)
+
+# The room server's page against its --help: it has no table of controls.
+add_test(NAME package_relay_man_page
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package/man_page.sh $<TARGET_FILE:kurpo-relay>
+                 ${CMAKE_BINARY_DIR}/packaging/kurpo-relay.1.gz no-controls)
+set_tests_properties(package_relay_man_page PROPERTIES SKIP_RETURN_CODE 77)

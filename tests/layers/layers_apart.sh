@@ -68,6 +68,10 @@ probes=(
   "shell/title_menu.cpp    no  platform/link/beast_link.h platform/link/link_watch.h"
   "sim/world.cpp           no  platform/link/beast_link.h platform/link_url.h"
   "platform/headless/headless_platform.cpp yes platform/link/link_watch.h platform/net_link.h"
+  "relay/rooms.cpp         yes relay/envelope.h base/quoted.h"
+  "relay/rooms.cpp         no  relay/server/relay_server.h sim/world.h platform/platform.h"
+  "relay/server/relay_server.cpp yes relay/rooms.h"
+  "relay/server/relay_server.cpp no  shell/game_window.h sim/world.h"
 )
 probe_dir=$(mktemp -d)
 trap 'rm -rf "$probe_dir"' EXIT

@@ -21,18 +21,22 @@ readonly DEB
 dpkg-deb -c "$DEB" | awk '$1 !~ /^d/ {print $1, $NF}' | sort -k2 >"$WORK/files"
 cat >"$WORK/expected" <<'LIST'
 ./usr/games/kurpo
+./usr/games/kurpo-relay
 ./usr/share/applications/kurpo.desktop
 ./usr/share/doc/kurpo/changelog.gz
 ./usr/share/doc/kurpo/copyright
 ./usr/share/icons/hicolor/128x128/apps/kurpo.png
 ./usr/share/icons/hicolor/32x32/apps/kurpo.png
 ./usr/share/icons/hicolor/64x64/apps/kurpo.png
+./usr/share/man/man1/kurpo-relay.1.gz
 ./usr/share/man/man6/kurpo.6.gz
 LIST
-check "the package holds the game, its desktop entry, icons, manual page, copyright and changelog" \
+check "the package holds the game, the room server, its desktop entry, icons, manual pages" \
   diff <(awk '{print $2}' "$WORK/files") "$WORK/expected"
-check "the program is executable by everyone" \
-  grep -q '^-rwxr-xr-x ./usr/games/kurpo$' "$WORK/files"
+for program in games/kurpo games/kurpo-relay; do
+  check "$program is executable by everyone" \
+    grep -q "^-rwxr-xr-x ./usr/$program\$" "$WORK/files"
+done
 
 field() { dpkg-deb -f "$DEB" "$1"; }
 depends=$(field Depends)
@@ -72,8 +76,10 @@ check "the copyright is the one in the sources" \
 check "the changelog's last entry is of the package's version $(field Version)" \
   test "$(gzip -dc "$WORK/root/usr/share/doc/kurpo/changelog.gz" |
     dpkg-parsechangelog -l - -S Version)" = "$(field Version)"
-check "the manual page is the one the build made" \
-  cmp -s "$BUILD/packaging/kurpo.6.gz" "$WORK/root/usr/share/man/man6/kurpo.6.gz"
+for page in man6/kurpo.6.gz man1/kurpo-relay.1.gz; do
+  check "the manual page $page is the one the build made" \
+    cmp -s "$BUILD/packaging/${page#*/}" "$WORK/root/usr/share/man/$page"
+done
 # A PNG's width and height stand in its IHDR chunk, bytes 16 to 23, big-endian.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'; }
 for size in 32 64 128; do

@@ -3,16 +3,19 @@
 # the same words, the same table of controls line for line, and every other paragraph of the
 # help in its description. A line added to the one and not the other fails here, with both shown.
 #
-# Usage: man_page.sh KURPO MAN_PAGE.gz
+# A program whose help has no table of controls (the room server) is named with "no-controls" after
+# its page.
+# Usage: man_page.sh PROGRAM MAN_PAGE.gz [no-controls]
 set -uo pipefail
 
 readonly KURPO=$1
 readonly PAGE=$2
+readonly CONTROLS=$([ "${3:-}" = no-controls ] && echo 0 || echo 1)
 
 source "$(dirname "$0")/../e2e/harness.sh"
 need_tools groff gzip
 
-"$KURPO" --help >"$WORK/help" || { echo "FAIL - kurpo --help"; exit 1; }
+"$KURPO" --help >"$WORK/help" || { echo "FAIL - $KURPO --help"; exit 1; }
 [ -f "$PAGE" ] || { echo "FAIL - there is no manual page $PAGE"; exit 1; }
 # Plain text, one line per filled paragraph, with no hyphenation.
 if ! gzip -dc "$PAGE" | groff -man -Tascii -P-cbou -rLL=1000n -ww 2>"$WORK/groff.err" \
@@ -71,5 +74,6 @@ for ((n = 1; n <= paragraphs; n++)); do
       ;;
   esac
 done
-check "the help has options and controls to compare" test "$seen_options$seen_controls" = 11
+check "the help has options (and controls, unless it has none) to compare" \
+  test "$seen_options$seen_controls" = "1$CONTROLS"
 finish_checks

@@ -1,0 +1,60 @@
+// kurpo-relay's command line.
+#include "relay/command_line.h"
+
+#include <cstddef>
+#include <optional>
+
+#include "base/option_number.h"
+#include "base/quoted.h"
+
+namespace kurpo::relay {
+namespace {
+
+// A decimal part without a leading zero, no greater than max.
+std::optional<uint64_t> StrictNumber(std::string_view text, uint64_t max) {
+  if (text.size() > 1 && text[0] == '0') return std::nullopt;
+  return ParseUnsigned(text, max);
+}
+
+}  // namespace
+
+ListenRead ReadListenAddress(std::string_view text) {
+  const std::string refusal =
+      "--listen wants an IPv4 address and a port, as 127.0.0.1:7410, not " + Quoted(text);
+  const size_t colon = text.rfind(':');
+  if (colon == std::string_view::npos) return {{}, refusal};
+  const std::optional<uint64_t> port = StrictNumber(text.substr(colon + 1), 65535);
+  if (!port) return {{}, refusal};
+  std::string_view rest = text.substr(0, colon);
+  for (int part = 0; part < 4; ++part) {
+    const size_t dot = part < 3 ? rest.find('.') : rest.size();
+    if (dot == std::string_view::npos || !StrictNumber(rest.substr(0, dot), 255))
+      return {{}, refusal};
+    rest = dot < rest.size() ? rest.substr(dot + 1) : std::string_view();
+    if (part < 3 && rest.empty()) return {{}, refusal};
+  }
+  return {{std::string(text.substr(0, colon)), uint16_t(*port)}, {}};
+}
+
+RelayCommandLine ReadRelayCommandLine(std::span<const std::string_view> arguments) {
+  RelayCommandLine line;
+  bool listen_given = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (argument == "--help") {
+      line.help = true;
+    } else if (argument == "--listen") {
+      if (listen_given) return {false, {}, GivenTwice(argument)};
+      if (i + 1 == arguments.size()) return {false, {}, "--listen wants ADDR:PORT after it"};
+      ListenRead read = ReadListenAddress(arguments[++i]);
+      if (!read.refusal.empty()) return {false, {}, read.refusal};
+      line.listen = read.listen;
+      listen_given = true;
+    } else {
+      return {false, {}, "no option " + Quoted(argument) + " (see kurpo-relay --help)"};
+    }
+  }
+  return line;
+}
+
+}  // namespace kurpo::relay

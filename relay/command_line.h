@@ -1,0 +1,52 @@
+// kurpo-relay's command line: where to listen, strictly read, and the help.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kurpo::relay {
+
+// A dotted IPv4 address and a port; port 0 takes any free one.
+struct ListenAddress {
+  std::string address = "127.0.0.1";
+  uint16_t port = 7410;
+};
+
+// "A.B.C.D:PORT": four parts of 0 to 255 and a port up to 65535, all in decimal digits without
+// a leading zero, so that no address means something else to another reader (010 is octal to
+// some). Empty refusal when taken.
+struct ListenRead {
+  ListenAddress listen;
+  std::string refusal;
+};
+ListenRead ReadListenAddress(std::string_view text);
+
+struct RelayCommandLine {
+  bool help = false;
+  ListenAddress listen;
+  std::string refusal;  // one line, empty when the command line is taken
+};
+RelayCommandLine ReadRelayCommandLine(std::span<const std::string_view> arguments);
+
+constexpr std::string_view kRelayUsage = R"(Usage: kurpo-relay [--help | --listen ADDR:PORT]
+
+The room server through which two machines play one game of Kurpo. Each game connects to
+ws://ADDR:PORT/room/CODE with the room's code: the first two connections to a room take its two
+seats and up to 8 more watch. Every message from a seat goes to the other seat and to the
+watchers, stamped with the seat that sent it. A seat that drops is free for the next connection to
+the room.
+
+  --help              print this help and exit
+  --listen ADDR:PORT  listen on that IPv4 address and port; port 0 takes any free one (by default
+                      127.0.0.1:7410)
+
+It prints the address it listens on in one line on stdout, and one line on stderr for every room
+opened and closed; it keeps nothing but its table of rooms. A connection that sends too much, too
+fast or nothing at all is closed, and no other. SIGTERM and Ctrl+C (SIGINT) stop it with status 0;
+a command line it refuses ends it with one line and status 2, an address it cannot listen on with
+status 1.
+)";
+
+}  // namespace kurpo::relay

@@ -1,0 +1,90 @@
+// The real kurpo-relay as a child process on 127.0.0.1 and a free port: started, its port read
+// from the line it prints, its stderr kept in a file, and stopped by a signal within a bounded
+// wait.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace kurpo::relay::testing {
+
+class RelayProcess {
+ public:
+  // Starts it; port() is 0 when it printed no listening line within 10 s.
+  RelayProcess() {
+    char stderr_name[] = "/tmp/kurpo-relay-stderr-XXXXXX";
+    const int stderr_fd = mkstemp(stderr_name);
+    stderr_path_ = stderr_name;
+    int out[2];
+    if (stderr_fd < 0 || pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      dup2(stderr_fd, STDERR_FILENO);
+      execl(KURPO_RELAY, "kurpo-relay", "--listen", "127.0.0.1:0", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    close(stderr_fd);
+    std::string line;
+    pollfd ready{out[0], POLLIN, 0};
+    while (line.find('\n') == std::string::npos && line.size() < 200 &&
+           poll(&ready, 1, 10000) == 1) {
+      char c;
+      if (read(out[0], &c, 1) != 1) break;
+      line += c;
+    }
+    close(out[0]);
+    const std::string said = "kurpo-relay: listening on 127.0.0.1:";
+    if (line.starts_with(said)) port_ = uint16_t(std::atoi(line.c_str() + said.size()));
+  }
+  ~RelayProcess() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    unlink(stderr_path_.c_str());
+  }
+
+  uint16_t port() const { return port_; }
+
+  void Signal(int signal) { kill(pid_, signal); }
+  // Waits up to 10 s: the exit status, or -1 when it did not end, or not normally.
+  int WaitForExit() {
+    for (int wait = 0; wait < 1000; ++wait) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+  }
+
+  std::string Stderr() const {
+    std::ifstream file(stderr_path_);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+
+ private:
+  pid_t pid_ = -1;
+  uint16_t port_ = 0;
+  bool exited_ = false;
+  std::string stderr_path_;
+};
+
+}  // namespace kurpo::relay::testing
