@@ -39,6 +39,7 @@ ListenRead ReadListenAddress(std::string_view text) {
 RelayCommandLine ReadRelayCommandLine(std::span<const std::string_view> arguments) {
   RelayCommandLine line;
   bool listen_given = false;
+  bool rate_given = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
     if (argument == "--help") {
@@ -50,6 +51,13 @@ RelayCommandLine ReadRelayCommandLine(std::span<const std::string_view> argument
       if (!read.refusal.empty()) return {false, {}, read.refusal};
       line.listen = read.listen;
       listen_given = true;
+    } else if (argument == "--messages-per-second") {
+      if (rate_given) return {false, {}, GivenTwice(argument)};
+      if (i + 1 == arguments.size()) return {false, {}, "--messages-per-second wants N after it"};
+      const OptionNumber rate = ReadOptionNumber(argument, arguments[++i], 1, 1'000'000);
+      if (!rate.value) return {false, {}, rate.refusal};
+      line.messagesPerSecond = int(*rate.value);
+      rate_given = true;
     } else {
       return {false, {}, "no option " + Quoted(argument) + " (see kurpo-relay --help)"};
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "relay/envelope.h"
+
 namespace kurpo::relay {
 
 // A dotted IPv4 address and a port; port 0 takes any free one.
@@ -27,10 +29,14 @@ struct RelayCommandLine {
   bool help = false;
   ListenAddress listen;
   std::string refusal;  // one line, empty when the command line is taken
+  // What a connection may send in a second, on average; a tenth of a second's worth may come at
+  // once.
+  int messagesPerSecond = kMessagesPerSecond;
 };
 RelayCommandLine ReadRelayCommandLine(std::span<const std::string_view> arguments);
 
-constexpr std::string_view kRelayUsage = R"(Usage: kurpo-relay [--help | --listen ADDR:PORT]
+constexpr std::string_view kRelayUsage =
+    R"(Usage: kurpo-relay [--help | --listen ADDR:PORT] [--messages-per-second N]
 
 The room server through which two machines play one game of Kurpo. Each game connects to
 ws://ADDR:PORT/room/CODE with the room's code: the first two connections to a room take its two
@@ -41,6 +47,10 @@ the room.
   --help              print this help and exit
   --listen ADDR:PORT  listen on that IPv4 address and port; port 0 takes any free one (by default
                       127.0.0.1:7410)
+  --messages-per-second N
+                      close a connection that sends more than N messages a second on average,
+                      1 to 1000000 (by default 60; a game sends about 15; tools that play faster
+                      than the game need more)
 
 It prints the address it listens on in one line on stdout, and one line on stderr for every room
 opened and closed; it keeps nothing but its table of rooms. A connection that sends too much, too

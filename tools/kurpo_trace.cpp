@@ -6,6 +6,7 @@
 //   kurpo-trace --players N [--seed S] [--ticks T] [--start-group G] [--keys FILE] [--draw]
 //               [--frame TICK:PATH.bmp]...
 //   kurpo-trace --replay FILE [--draw]
+//   kurpo-trace --net ws://HOST:PORT/room/CODE --seat 1|2 [--seed S] [--ticks T] [--keys FILE]
 //   kurpo-trace --sheets DIR
 //   kurpo-trace --help
 //
@@ -48,8 +49,9 @@ int main(int argc, char** argv) {
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   try {
-    const int status =
-        recording ? Replay(options, *recording, stdout) : Trace(options, keys, stdout);
+    const int status = recording                 ? Replay(options, *recording, stdout)
+                       : !options.netUrl.empty() ? TraceNet(options, keys, stdout)
+                                                 : Trace(options, keys, stdout);
     return status == 0 && !CloseOut(stdout) ? kExitFailure : status;
   } catch (const ProgramEnded& ended) {
     return CloseOut(stdout) ? ended.status : kExitFailure;

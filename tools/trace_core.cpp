@@ -13,12 +13,13 @@
 #include <sys/stat.h>
 
 #include "assets/assets.h"
+#include "base/option_number.h"
 #include "draw/raster/xpm.h"
 #include "shell/game_window.h"
 #include "sim/world_fields.h"
 #include "sim/world_hash.h"
 #include "tools/bmp_writer.h"
-#include "base/option_number.h"
+#include "tools/trace_net.h"
 
 namespace kurpo::trace {
 namespace {
@@ -49,7 +50,8 @@ Options ParseOptions(int argc, const char* const* argv) {
     const bool repeatable = option == "--frame";
     const bool takesValue = option == "--players" || option == "--seed" || option == "--ticks" ||
                             option == "--start-group" || option == "--keys" ||
-                            option == "--frame" || option == "--sheets" || option == "--replay";
+                            option == "--frame" || option == "--sheets" || option == "--replay" ||
+                            option == "--net" || option == "--seat";
     if (!takesValue && option != "--draw") throw UsageError{"unknown option " + Quoted(option)};
     if (!repeatable && seen[option]) throw UsageError{GivenTwice(option)};
     seen[option] = true;
@@ -71,6 +73,12 @@ Options ParseOptions(int argc, const char* const* argv) {
     } else if (option == "--keys") {
       if (value.empty()) throw UsageError{"--keys needs a file name"};
       options.keysPath = value;
+    } else if (option == "--net") {
+      if (value.substr(0, 5) != "ws://")
+        throw UsageError{"--net wants ws://HOST:PORT/room/CODE, not " + Quoted(value)};
+      options.netUrl = value;
+    } else if (option == "--seat") {
+      options.seat = int16_t(RequireUnsigned(option, value, 1, 2));
     } else if (option == "--replay") {
       if (value.empty()) throw UsageError{"--replay needs a file name"};
       options.replayPath = value;
@@ -94,6 +102,18 @@ Options ParseOptions(int argc, const char* const* argv) {
     }
     return options;
   }
+  if (!options.netUrl.empty() || seen["--seat"]) {
+    // A game on two machines is always for two, from the script's start; the host names the seed.
+    if (options.netUrl.empty() || options.seat == 0)
+      throw UsageError{"--net and --seat go together"};
+    for (const char* own : {"--players", "--frame"}) {
+      if (seen[own]) throw UsageError{std::string(own) + " does not go with --net"};
+    }
+    if (options.seat == 2 && seen["--seed"])
+      throw UsageError{"--seed is the host's: seat 2 plays the host's seed"};
+    options.players = 2;
+    return options;
+  }
   if (!havePlayers) throw UsageError{"--players 1 or --players 2 is required"};
   for (const Frame& frame : options.frames) {
     if (frame.tick > options.ticks) {
@@ -108,6 +128,8 @@ std::string_view UsageText() {
   return R"(Usage: kurpo-trace --players N [--seed S] [--ticks T] [--start-group G] [--keys FILE]
                    [--draw] [--frame TICK:PATH.bmp]...
        kurpo-trace --replay FILE [--draw]
+       kurpo-trace --net ws://HOST:PORT/room/CODE --seat 1|2 [--seed S] [--ticks T] [--keys FILE]
+                   [--draw]
        kurpo-trace --sheets DIR
        kurpo-trace --help
 
@@ -126,6 +148,12 @@ Options:
   --replay FILE      plays the games that kurpo --record FILE wrote, with their players, seeds
                      and input, each from its tick 0, and says on stderr whether each ends with
                      the world it was recorded with
+  --net URL          plays one seat of a game for two through the relay at URL
+                     (ws://HOST:PORT/room/CODE); the other seat is another machine's
+  --seat N           with --net: 1, the host, whose --seed both play, or 2; the seat's --keys
+                     are written in the first player's codes at the ticks they play, so that two
+                     seats' files merged into one give the same game with --players 2; both
+                     seats must give the same --start-group, if any
   --sheets DIR       writes the decoded art (enemy.bmp, kurpo.bmp, title.bmp) into DIR and runs
                      no game
   --help             prints this and runs nothing
@@ -465,6 +493,51 @@ class Run {
     return kExitFailure;  // a replay always ends with its last game
   }
 
+  // One seat of a game on two machines: the game of the host's seed for two, each tick with both
+  // seats' records as the seat's lockstep gives them.
+  int Net(const KeyScript& keys) {
+    NetSeat seat(platform_, options_.netUrl, options_.seat, options_.seed);
+    if (const std::string refused = seat.Join(); !refused.empty()) {
+      std::fprintf(stderr, "kurpo-trace: cannot join %s as seat %d: %s\n",
+                   Quoted(options_.netUrl, kQuotedPathBytes).c_str(), int(options_.seat),
+                   Escaped(refused, kQuotedPathBytes).c_str());
+      seat.Leave();
+      return kExitFailure;
+    }
+    std::vector<InputRec> played;
+    played.reserve(size_t(options_.ticks));
+    game_.Player = 2;
+    game_.ReplaySeed = seat.Seed();
+    game_.Script_StartAt(options_.startGroup);
+    game_.Game_Init();
+    game_.PlayRecords(&played);
+    int status = Emit(0, false) ? 0 : kExitFailure;
+    for (int64_t tick = 0; status == 0 && tick <= options_.ticks; ++tick) {
+      InputRec input;
+      if (!seat.Next(tick, keys, WorldHash(game_), input)) {
+        if (!seat.Failure().empty()) {
+          std::fprintf(stderr, "kurpo-trace: the game stopped before tick %lld: %s\n",
+                       static_cast<long long>(tick), seat.Failure().c_str());
+          status = kExitFailure;
+        }
+        break;
+      }
+      if (tick == 0) continue;
+      played.push_back(input);
+      ops_.clear();
+      bool menu = false;
+      try {
+        game_.Game_Tick();
+      } catch (const NoMoreEvents&) {
+        menu = true;
+      }
+      if (!Emit(tick, menu)) status = kExitFailure;
+      if (menu) break;
+    }
+    seat.Leave();
+    return status;
+  }
+
  private:
   class Verdicts final : public ReplayWatcher {
    public:
@@ -519,6 +592,11 @@ int Trace(const Options& options, const KeyScript& keys, std::FILE* out,
 int Replay(const Options& options, const Recording& recording, std::FILE* out) {
   Run run(options, out);
   return run.Replay(recording);
+}
+
+int TraceNet(const Options& options, const KeyScript& keys, std::FILE* out) {
+  Run run(options, out);
+  return run.Net(keys);
 }
 
 }  // namespace kurpo::trace

@@ -39,6 +39,8 @@ struct Options {
   int32_t startGroup = 0;
   std::string keysPath;
   std::string replayPath;  // set: the players, seed and input records come from this recording
+  std::string netUrl;      // set: one seat of a game on two machines, through the relay at this URL
+  int16_t seat = 0;        // with netUrl: 1, the host, or 2
   bool draw = false;
   std::vector<Frame> frames;
   std::string sheetsDir;  // set: write the sheets and run nothing
@@ -177,5 +179,11 @@ int Trace(const Options& options, const KeyScript& keys, std::FILE* out,
 // and says on stderr of each whether its world agrees with the recording where it ended; the exit
 // status, 0 only when every game agrees.
 int Replay(const Options& options, const Recording& recording, std::FILE* out);
+
+// Plays the options' seat of a game on two machines through the relay at options.netUrl, its keys
+// in player 1's codes at the ticks they play, and prints both players' game as Trace does: status 0
+// when its ticks are done, the game ends or the other seat leaves; 1, said on stderr, when it
+// cannot join or the game stops otherwise.
+int TraceNet(const Options& options, const KeyScript& keys, std::FILE* out);
 
 }  // namespace kurpo::trace

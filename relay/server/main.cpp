@@ -1,5 +1,6 @@
 // kurpo-relay [--listen ADDR:PORT]: the room server as a program of its own, until SIGTERM or
 // SIGINT.
+#include <algorithm>
 #include <utility>  // before Asio: GCC 12 in C++20 needs it for Asio's awaitable.hpp
 
 #include <boost/asio/io_context.hpp>
@@ -28,7 +29,10 @@ int main(int argc, char** argv) {
   }
   try {
     boost::asio::io_context io(1);
-    kurpo::relay::RelayServer server(io, line.listen, kurpo::relay::Limits{},
+    kurpo::relay::Limits limits;
+    limits.messages_per_second = line.messagesPerSecond;
+    limits.message_burst = std::max(limits.message_burst, line.messagesPerSecond / 10);
+    kurpo::relay::RelayServer server(io, line.listen, limits,
                                      [](const std::string& said) { std::cerr << said << "\n"; });
     boost::asio::signal_set stops(io, SIGINT, SIGTERM);
     stops.async_wait([&server](const boost::system::error_code& error, int) {
