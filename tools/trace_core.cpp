@@ -51,7 +51,7 @@ Options ParseOptions(int argc, const char* const* argv) {
     const bool takesValue = option == "--players" || option == "--seed" || option == "--ticks" ||
                             option == "--start-group" || option == "--keys" ||
                             option == "--frame" || option == "--sheets" || option == "--replay" ||
-                            option == "--net" || option == "--seat";
+                            option == "--net" || option == "--seat" || option == "--desync-at";
     if (!takesValue && option != "--draw") throw UsageError{"unknown option " + Quoted(option)};
     if (!repeatable && seen[option]) throw UsageError{GivenTwice(option)};
     seen[option] = true;
@@ -77,6 +77,8 @@ Options ParseOptions(int argc, const char* const* argv) {
       if (value.substr(0, 5) != "ws://")
         throw UsageError{"--net wants ws://HOST:PORT/room/CODE, not " + Quoted(value)};
       options.netUrl = value;
+    } else if (option == "--desync-at") {
+      options.desyncAt = int64_t(RequireUnsigned(option, value, 0, kMaxTicks));
     } else if (option == "--seat") {
       options.seat = int16_t(RequireUnsigned(option, value, 1, 2));
     } else if (option == "--replay") {
@@ -103,9 +105,13 @@ Options ParseOptions(int argc, const char* const* argv) {
     return options;
   }
   if (!options.netUrl.empty() || seen["--seat"]) {
-    // A game on two machines is always for two, from the script's start; the host names the seed.
+    // A game on two machines is always for two; the host names the seed.
     if (options.netUrl.empty() || options.seat == 0)
       throw UsageError{"--net and --seat go together"};
+  } else if (seen["--desync-at"]) {
+    throw UsageError{"--desync-at goes with --net"};
+  }
+  if (!options.netUrl.empty()) {
     for (const char* own : {"--players", "--frame"}) {
       if (seen[own]) throw UsageError{std::string(own) + " does not go with --net"};
     }
@@ -154,6 +160,8 @@ Options:
                      are written in the first player's codes at the ticks they play, so that two
                      seats' files merged into one give the same game with --players 2; both
                      seats must give the same --start-group, if any
+  --desync-at T      with --net, for tests of the network: moves this seat's first fish by a
+                     pixel after tick T, so that the next tick starts from different worlds
   --sheets DIR       writes the decoded art (enemy.bmp, kurpo.bmp, title.bmp) into DIR and runs
                      no game
   --help             prints this and runs nothing
@@ -533,6 +541,8 @@ class Run {
       }
       if (!Emit(tick, menu)) status = kExitFailure;
       if (menu) break;
+      // A fault made on purpose: the first fish of this seat's world a pixel off its place.
+      if (tick == options_.desyncAt) game_.Players[0].X += 1;
     }
     seat.Leave();
     return status;

@@ -163,8 +163,12 @@ bool NetSeat::Next(int64_t tick, const KeyScript& keys, uint64_t worldHash, Inpu
       return false;
     }
   }
-  if (const net::Stop* stop = peer_->Stopped(); stop != nullptr && stop->fault != net::Fault::Left)
+  if (const net::Stop* stop = peer_->Stopped();
+      stop != nullptr && stop->fault != net::Fault::Left) {
     failure_ = Why(*stop);
+    // Both seats name the same tick: the first that began from different worlds.
+    if (stop->fault == net::Fault::Desync) failure_ += ", from tick " + std::to_string(stop->tick);
+  }
   return false;
 }
 
