@@ -604,6 +604,12 @@ for (const view of kViews) {
     });
     for (const [id, scale] of [['title', view.title], ['game', view.game]]) {
       if (id === 'game') await h.startGame(page, 1);
+      // The page lays itself out again when it hears of the new size, which a busy machine may
+      // tell it late: the scale is read once it has settled, or when the wait runs out.
+      await page.waitForFunction((canvas, want) => {
+        const box = document.getElementById(canvas).getBoundingClientRect();
+        return box.width === document.getElementById(canvas).width * want;
+      }, { timeout: 3000 }, id, scale).catch(() => {});
       const seen = await measure(id);
       assert.equal(seen.scale, scale, `${id} width`);
       assert.equal(seen.tall, scale, `${id} height`);
