@@ -164,7 +164,7 @@ void Lockstep::Offer(uint32_t tick, uint8_t controls, uint64_t worldHash, int64_
   if (int64_t(tick) != offered_ + 1 || int64_t(tick) > next_) {
     return Finish(Fault::OutOfTurn, tick, "a tick offered out of turn");
   }
-  if (config_.seat == kHostSeat) ProposeDelay(tick);
+  if (config_.seat == kHostSeat && config_.followRoundTrip) ProposeDelay(tick);
   if (pauseWanted_ && tick + DelayAt(tick) > resumedAt_ + kMaxDelay + 1) {
     pauseWanted_ = false;
     pauseAt_[SeatIndex(config_.seat)] = tick + DelayAt(tick);

@@ -57,6 +57,11 @@ struct LockstepConfig {
   uint8_t players = 2;
   // How long Ready may wait for the other machine before it gives up.
   int64_t giveUpMs = 10'000;
+  // On the host: whether the delay follows the round trip. A tool that plays faster than the game
+  // keeps it at 1, so that every tick plays the records sampled for it: a change of delay plays
+  // one tick's records twice or passes over one, which live play does not notice and a comparison
+  // with a one-process run does.
+  bool followRoundTrip = true;
 };
 
 struct GameStart {

@@ -86,8 +86,8 @@ constexpr int64_t kPauseMs = 2000;
 
 class Match {
  public:
-  Match(int64_t delayMs, int64_t jitterMs)
-      : host_({.seat = kHostSeat, .seed = 99, .players = 2}),
+  Match(int64_t delayMs, int64_t jitterMs, bool followRoundTrip = true)
+      : host_({.seat = kHostSeat, .seed = 99, .players = 2, .followRoundTrip = followRoundTrip}),
         guest_({.seat = kGuestSeat}),
         toGuest_(delayMs, jitterMs, 1),
         toHost_(delayMs, jitterMs, 2) {
@@ -196,18 +196,21 @@ TEST(NetLockstepTest, TheDelayFollowsTheRoundTripAndFewTicksWait) {
     int64_t laterMs, laterJitterMs;  // each way, for the second half
     uint8_t highest, last;           // the delay at its highest, and at the end
     int mostWaitsInAThousand;
+    bool followRoundTrip = true;
   };
   const Case cases[] = {
       {5, 2, 5, 2, 1, 1, 0},
       {80, 20, 80, 20, 2, 2, 10},  // a round trip of 120 to 200 ms: two ticks
       {130, 20, 130, 20, 3, 3, 10},
       {80, 20, 10, 5, 2, 1, 10},  // the link gets faster: back to one tick
+      // A host told to keep the delay keeps it whatever the link: ticks wait instead.
+      {80, 20, 80, 20, 1, 1, 1000, false},
   };
   constexpr size_t kTicks = 3000;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.delayMs << " +- " << c.jitterMs << " ms, then "
                                     << c.laterMs << " +- " << c.laterJitterMs);
-    Match match(c.delayMs, c.jitterMs);
+    Match match(c.delayMs, c.jitterMs, c.followRoundTrip);
     match.Play(kTicks / 2);
     match.SetDelay(c.laterMs, c.laterJitterMs);
     match.Play(kTicks);
