@@ -13,6 +13,10 @@
 
 namespace kurpo {
 
+// Messages each way that wait in a link's queues at most: a second's worth of ticks many times
+// over, so that only a link that has stopped moving fills them.
+constexpr size_t kLinkQueueSlots = 256;
+
 template <size_t Slots>
 class MessageRing {
  public:
