@@ -40,6 +40,16 @@ class MessageRing {
     return {slot.bytes.data(), slot.size};
   }
 
+  // Takes the oldest message, copying what fits of it into `into`: its length, or -1 when empty.
+  int Take(std::span<uint8_t> into) {
+    if (Empty()) return -1;
+    const std::span<const uint8_t> message = Front();
+    std::copy_n(message.begin(), std::min(message.size(), into.size()), into.begin());
+    const int size = int(message.size());
+    Pop();
+    return size;
+  }
+
   void Pop() {
     first_ = (first_ + 1) % Slots;
     --count_;
