@@ -12,6 +12,8 @@ namespace kurpo {
 
 // The longest message a link carries either way; a longer one from the other side closes it.
 constexpr size_t kLinkMessageMax = 512;
+// How long a link may take to connect and hear the relay's answer before it closes.
+constexpr int kLinkConnectMilliseconds = 5000;
 
 enum class LinkState : uint8_t {
   Connecting,  // messages sent meanwhile wait and leave once it is open

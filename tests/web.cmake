@@ -25,8 +25,8 @@ set_tests_properties(web_site PROPERTIES FIXTURES_SETUP kurpo_web_site LABELS we
 
 # The replays are played by a few browsers side by side, each taking its share (the arguments
 # of replays.test.mjs), so that the longest share rather than the sum sets the label's time.
-set(KURPO_WEB_SUITES page test_bench touch install)
-foreach(suite page test_bench touch install)
+set(KURPO_WEB_SUITES page test_bench touch install link)
+foreach(suite ${KURPO_WEB_SUITES})
   add_test(NAME web_${suite} COMMAND ${KURPO_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/${suite}.test.mjs)
 endforeach()
 foreach(share "one_fish;two_fish" "boss_group" "long_drift" "game_over" "boss_down")
@@ -39,7 +39,7 @@ foreach(suite ${KURPO_WEB_SUITES})
   # 77: no chromium on PATH, or puppeteer-core is not installed.
   set_tests_properties(web_${suite} PROPERTIES
     FIXTURES_REQUIRED kurpo_web_site LABELS web SKIP_RETURN_CODE 77 TIMEOUT 300
-    ENVIRONMENT "KURPO_SITE=${KURPO_WEB_BUILD}/site;KURPO_TRACE=$<TARGET_FILE:kurpo-trace>;KURPO_REPLAYS=${CMAKE_CURRENT_SOURCE_DIR}/replays")
+    ENVIRONMENT "KURPO_SITE=${KURPO_WEB_BUILD}/site;KURPO_TRACE=$<TARGET_FILE:kurpo-trace>;KURPO_REPLAYS=${CMAKE_CURRENT_SOURCE_DIR}/replays;KURPO_RELAY=$<TARGET_FILE:kurpo-relay>")
 endforeach()
 
 # The native half of the page's benchmark; tests/web/bench.mjs runs it beside the page.

@@ -130,11 +130,8 @@ void BeastLink::ReadNext() {
 }
 
 int BeastLink::Receive(std::span<uint8_t> into) {
-  if (received_.Empty()) return -1;
-  const std::span<const uint8_t> message = received_.Front();
-  std::copy_n(message.begin(), std::min(message.size(), into.size()), into.begin());
-  const int size = int(message.size());
-  received_.Pop();
+  const int size = received_.Take(into);
+  if (size < 0) return -1;
   // A full queue had stopped reading: the slot just freed lets the next message in.
   ReadNext();
   return size;

@@ -13,15 +13,11 @@
 #include <boost/beast/websocket/stream.hpp>
 #include <string>
 
-#include "platform/link_url.h"
 #include "platform/link/link_watch.h"
-#include "platform/link/message_ring.h"
+#include "platform/link_url.h"
+#include "platform/message_ring.h"
 
 namespace kurpo {
-
-// Messages each way that wait in a link's queues at most: a second's worth of ticks many times
-// over, so that only a link that has stopped moving fills them.
-constexpr size_t kLinkQueueSlots = 256;
 
 class BeastLink final : public NetLink {
  public:

@@ -19,8 +19,6 @@ namespace kurpo {
 
 class BeastLink;
 
-// How long a link may take to connect and hear the relay's answer before it closes.
-constexpr int kLinkConnectMilliseconds = 5000;
 // Links open at once on one platform at most; one more comes closed.
 constexpr size_t kWatchedLinksMax = 4;
 

@@ -29,8 +29,10 @@ set_target_properties(kurpo_platform_headless PROPERTIES EXCLUDE_FROM_ALL TRUE)
 # throws nothing, and is built without exceptions, as is the program on it.
 kurpo_layer(kurpo_platform_web STATIC
   platform/web/web_keys.cpp
+  platform/web/web_link.cpp
   platform/web/web_pads.cpp
-  platform/web/web_platform.cpp)
+  platform/web/web_platform.cpp
+  platform/web/web_test_links.cpp)
 kurpo_include_root(kurpo_platform_web platform/web)
 target_compile_options(kurpo_platform_web PRIVATE -fno-exceptions)
 # The test page reads its address as kurpo-trace reads its options, through the same code.

@@ -12,6 +12,8 @@ int main() {
   std::unique_ptr<kurpo::Platform> platform = kurpo::CreateWebPlatform(*settings);
   kurpo::GameWindow game(*platform);
   game.Script_StartAt(settings->startGroup);
+  // settings->net and settings->netAddress (?host&relay= or ?join=) go to the shell's game on two
+  // machines here once it takes them; until then the page plays on this machine alone.
   game.Run();
   return 0;
 }

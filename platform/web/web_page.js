@@ -317,7 +317,81 @@ var KurpoPage = (function () {
     voices = [];
   }
 
+  // The network links: the browser's WebSockets, by the program's number for each. A message
+  // goes into the program's ring at once while the ring has room, and otherwise waits here, in
+  // order, until the game takes one; a link whose backlog grows past kBacklogMax has a reader
+  // that stopped, and is given up.
+  const links = new Map();
+  const kBacklogMax = 1024;
+
+  // Copies what fits of a message into the program's inbox; whether the program took it.
+  function deliver(id, link, bytes) {
+    HEAPU8.set(bytes.subarray(0, Math.min(bytes.length, link.inboxSize)), link.inbox);
+    return Module['_kurpo_link_message'](id, bytes.length) !== 0;
+  }
+
+  function forgetLink(id) {
+    const link = links.get(id);
+    if (!link) return;
+    links.delete(id);
+    link.socket.onopen = link.socket.onmessage = link.socket.onclose = null;
+    if (link.socket.readyState <= WebSocket.OPEN) link.socket.close(1000);
+  }
+
+  // The socket closed (code 0: the script gave it up): the program hears why, once.
+  function linkEnded(id, code, said) {
+    const link = links.get(id);
+    if (!link) return;
+    forgetLink(id);
+    const bytes = stringToUTF8(said, link.inbox, link.inboxSize);
+    Module['_kurpo_link_closed'](id, code, bytes);
+  }
+
   const page = {
+    openLink(id, url, inbox, inboxSize) {
+      let socket;
+      try {
+        socket = new WebSocket(url);
+      } catch (error) {
+        return stringToUTF8(String(error && error.message), inbox, inboxSize);
+      }
+      socket.binaryType = 'arraybuffer';
+      const link = { socket, inbox, inboxSize, backlog: [] };
+      links.set(id, link);
+      socket.onopen = () => Module['_kurpo_link_opened'](id);
+      socket.onmessage = (event) => {
+        const bytes = typeof event.data === 'string' ? new TextEncoder().encode(event.data)
+                                                     : new Uint8Array(event.data);
+        if (link.backlog.length === 0 && deliver(id, link, bytes)) return;
+        if (link.backlog.length >= kBacklogMax) {
+          linkEnded(id, 0, `more than ${kBacklogMax} messages came that the game did not take`);
+          return;
+        }
+        link.backlog.push(bytes);
+      };
+      socket.onclose = (event) => linkEnded(id, event.code, event.reason);
+      return -1;
+    },
+
+    sendOnLink(id, at, size, bound) {
+      const link = links.get(id);
+      if (!link || link.socket.readyState !== WebSocket.OPEN) return false;
+      if (link.socket.bufferedAmount + size > bound) return false;
+      link.socket.send(HEAPU8.subarray(at, at + size));
+      return true;
+    },
+
+    // The program has room again: the messages that waited go in, as many as it takes.
+    refillLink(id) {
+      const link = links.get(id);
+      while (link && links.get(id) === link && link.backlog.length > 0 &&
+             deliver(id, link, link.backlog[0])) {
+        link.backlog.shift();
+      }
+    },
+
+    forgetLink,
+
     createWindow(id, caption, width, height) {
       const win = windowOf(id);
       win.canvas.width = win.width = width;
@@ -542,6 +616,36 @@ var KurpoPage = (function () {
     }
   }
 
+  // A test's hands on the links, through a buffer of the program's: addresses and messages are
+  // written into it before a call and read from it after.
+  function testLinks() {
+    const buffer = () => Module['_kurpo_test_buffer']();
+    const size = () => Module['_kurpo_test_buffer_size']();
+    const text = (bytes) => UTF8ToString(buffer(), bytes);
+    const states = ['connecting', 'open', 'closed'];
+    return {
+      open(url, connectMilliseconds = 0) {
+        const bytes = stringToUTF8(String(url), buffer(), size());
+        return Module['_kurpo_test_link_open'](bytes, connectMilliseconds);
+      },
+      state: (n) => states[Module['_kurpo_test_link_state'](n)] || 'none',
+      reason: (n) => text(Module['_kurpo_test_link_reason'](n)),
+      send(n, bytes) {
+        if (bytes.length > size()) return false;
+        HEAPU8.set(bytes, buffer());
+        return Module['_kurpo_test_link_send'](n, bytes.length) !== 0;
+      },
+      // The next message that came, or null.
+      receive(n) {
+        const bytes = Module['_kurpo_test_link_receive'](n);
+        if (bytes < 0) return null;
+        return Array.from(HEAPU8.subarray(buffer(), buffer() + Math.min(bytes, size())));
+      },
+      close: (n) => Module['_kurpo_test_link_close'](n),
+      drop: (n) => Module['_kurpo_test_link_drop'](n),
+    };
+  }
+
   // For tests and the curious: window.kurpo.ticks counts the ticks run so far; in a test page
   // (?test&seed=N) ticks come only from kurpo.tick(n), whose promise settles once its n ticks,
   // after those of the calls before it, have run, and refuses at once a count that is not a
@@ -560,6 +664,12 @@ var KurpoPage = (function () {
       if (wake) return Promise.resolve();
       return new Promise((resolve) => idleWaiters.push(resolve));
     },
+    // The Net events the game has taken: each tells it a link has a message or a new state.
+    get netEvents() { return Module['_kurpo_net_events'] ? Module['_kurpo_net_events']() : 0; },
+    // In a test page: links opened through the page's platform as the game opens them, by a
+    // number of the test's (open gives it, or -1). connectMilliseconds 0 waits as long as the
+    // game does; messages are arrays of bytes; a state is 'connecting', 'open' or 'closed'.
+    link: testing ? testLinks() : undefined,
     tick(n = 1) {
       if (!testing) return Promise.reject(new Error('kurpo.tick needs a test page (?test)'));
       if (refused !== null) {

@@ -19,10 +19,13 @@
 #include <vector>
 
 #include "base/option_number.h"
+#include "base/quoted.h"
 #include "platform/splitmix.h"
 #include "platform/tick_schedule.h"
 #include "platform/web/web_keys.h"
+#include "platform/web/web_link.h"
 #include "platform/web/web_pads.h"
+#include "platform/web/web_test_links.h"
 
 namespace kurpo {
 
@@ -198,6 +201,10 @@ class WebPlatform final : public Platform {
     TickDone();
     if (queue_.Take(event)) {
       if (event.type == EventType::Timer) TimerTaken();
+      if (event.type == EventType::Net) {
+        netPending_ = false;
+        ++netEventsTaken_;
+      }
       return true;
     }
     if (testing_ && ticksOwed_ > 0 && slot(WindowId::Game).exists) {
@@ -273,7 +280,15 @@ class WebPlatform final : public Platform {
   void PlaySounds(SoundSet effects) override { PagePlaySounds(effects, kSoundVoices); }
   void SilenceSounds() override { PageSilenceSounds(); }
 
+  std::unique_ptr<NetLink> OpenLink(std::string_view url) override { return links_.Open(url); }
+  // A test page's link may give up on a silent server sooner than the game's does.
+  std::unique_ptr<NetLink> OpenLink(std::string_view url, int connectMilliseconds) {
+    return links_.Open(url, connectMilliseconds);
+  }
+
   int64_t Ticks() const { return ticks_; }
+  // The Net events the game has taken.
+  uint64_t NetEventsTaken() const { return netEventsTaken_; }
   uint64_t TicksOwed() const { return ticksOwed_; }
   double TickMilliseconds() const { return tickMilliseconds_; }
 
@@ -342,9 +357,19 @@ class WebPlatform final : public Platform {
   // The player looks elsewhere: the page's tab is hidden or its window has lost the focus.
   bool Away() const { return hidden_ || !focused_; }
 
-  void Post(const Event& event) {
-    if (ended_) return;
-    if (queue_.Push(event)) PageEventQueued();
+  bool Post(const Event& event) {
+    if (ended_ || !queue_.Push(event)) return false;
+    PageEventQueued();
+    return true;
+  }
+
+  // A link has news. One Net event waits in the queue at most: the game takes every message and
+  // reads every state when it hears one. It wakes the game's wait whatever the wait is for, a
+  // late tick with no timer due included.
+  static void OnLinkNews(void* self) {
+    auto& platform = *static_cast<WebPlatform*>(self);
+    if (!platform.netPending_)
+      platform.netPending_ = platform.Post(Event{EventType::Net, WindowId::Game, 0, 0, 0});
   }
 
   // Key presses go to the window on the screen, as a focused window gets them.
@@ -583,6 +608,10 @@ class WebPlatform final : public Platform {
   double tickStart_ = -1;    // when the tick being run was taken, in a test page
   double tickPresenting_ = 0;
   double tickMilliseconds_ = 0;
+  bool netPending_ = false;  // a Net event waits in the queue
+  uint64_t netEventsTaken_ = 0;
+  // Last, so that it goes first: a link's news comes to the platform above while it lives.
+  web::WebLinks links_{&OnLinkNews, this};
 };
 
 WebPlatform* thePlatform = nullptr;
@@ -613,11 +642,65 @@ bool ReadSetting(const char* name, uint64_t max, uint64_t& value) {
   return false;
 }
 
+// A room's path as the relay takes it: /room/ and the room's code, whose letters the relay reads.
+bool IsRoomPath(std::string_view path) {
+  constexpr std::string_view kRoom = "/room/";
+  if (path.substr(0, kRoom.size()) != kRoom || path.size() == kRoom.size()) return false;
+  const std::string_view code = path.substr(kRoom.size());
+  return std::all_of(code.begin(), code.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  });
+}
+
+// An address as a refusal shows it, on one line.
+std::string ShownAddress(std::string_view address) {
+  return Quoted(address, kQuotedPathBytes);
+}
+
+// Why the address's game on two machines is refused, or nothing, with it read into `settings`.
+std::string NetRefusal(PageSettings& settings) {
+  for (const char* name : {"host", "relay", "join"}) {
+    if (PageSettingTimes(name) > 1) return GivenTwice(name);
+  }
+  const std::optional<std::string> host = SettingText("host");
+  const std::optional<std::string> relay = SettingText("relay");
+  const std::optional<std::string> join = SettingText("join");
+  LinkUrl url;
+  bool secure = false;
+  std::string why;
+  if (host && join) return "host and join cannot both be given: a page hosts a game or joins one";
+  if (host) {
+    if (!host->empty()) return "host takes no value, not " + ShownAddress(*host);
+    if (!relay) return "host needs the relay's address: relay=ws://HOST:PORT";
+    // The relay's address names no room: the host's own room comes after it.
+    if (!web::ReadPageLinkUrl(*relay + "/", url, secure, why))
+      return "relay " + ShownAddress(*relay) + ": " + why;
+    if (url.path != "/")
+      return "relay " + ShownAddress(*relay) + " has a path: it is ws://HOST:PORT";
+    settings.net = PageNet::Host;
+    settings.netAddress = *relay;
+    return {};
+  }
+  if (relay) return "relay is for a page that hosts: ?host&relay=ws://HOST:PORT";
+  if (!join) return {};
+  if (!web::ReadPageLinkUrl(*join, url, secure, why))
+    return "join " + ShownAddress(*join) + ": " + why;
+  if (!IsRoomPath(url.path))
+    return "join " + ShownAddress(*join) + " names no room: its path is /room/ and the room's code";
+  settings.net = PageNet::Join;
+  settings.netAddress = *join;
+  return {};
+}
+
 }  // namespace
 
 std::optional<PageSettings> ReadPageSettings(int32_t lastGroup) {
   PageSettings settings;
   settings.testing = PageTesting() != 0;
+  if (const std::string refusal = NetRefusal(settings); !refusal.empty()) {
+    PageRefuse(("The page's " + refusal).c_str());
+    return std::nullopt;
+  }
   if (!settings.testing) return settings;
   uint64_t group = uint64_t(settings.startGroup);
   if (!ReadSetting("seed", std::numeric_limits<uint64_t>::max(), settings.seed) ||
@@ -631,6 +714,15 @@ std::optional<PageSettings> ReadPageSettings(int32_t lastGroup) {
 std::unique_ptr<Platform> CreateWebPlatform(const PageSettings& settings) {
   auto platform = std::make_unique<WebPlatform>(settings);
   thePlatform = platform.get();
+  if (settings.testing) {
+    web::LetTestsOpenLinks(
+        [](void* self, std::string_view url, int connectMilliseconds) {
+          auto& page = *static_cast<WebPlatform*>(self);
+          return connectMilliseconds > 0 ? page.OpenLink(url, connectMilliseconds)
+                                         : page.OpenLink(url);
+        },
+        platform.get());
+  }
   return platform;
 }
 
@@ -671,4 +763,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kurpo_pad_connected() {
 // frames' trip to the canvas left out.
 extern "C" EMSCRIPTEN_KEEPALIVE double kurpo_tick_milliseconds() {
   return kurpo::thePlatform != nullptr ? kurpo::thePlatform->TickMilliseconds() : 0;
+}
+
+// window.kurpo.netEvents: the Net events the game has taken from its wait.
+extern "C" EMSCRIPTEN_KEEPALIVE double kurpo_net_events() {
+  return kurpo::thePlatform != nullptr ? double(kurpo::thePlatform->NetEventsTaken()) : 0;
 }

@@ -13,6 +13,10 @@
 
 namespace kurpo {
 
+// Messages each way that wait in a link's queues at most: a second's worth of ticks many times
+// over, so that only a link that has stopped moving fills them.
+constexpr size_t kLinkQueueSlots = 256;
+
 template <size_t Slots>
 class MessageRing {
  public:
@@ -34,6 +38,16 @@ class MessageRing {
   std::span<const uint8_t> Front() const {
     const Slot& slot = slots_[first_];
     return {slot.bytes.data(), slot.size};
+  }
+
+  // Takes the oldest message, copying what fits of it into `into`: its length, or -1 when empty.
+  int Take(std::span<uint8_t> into) {
+    if (Empty()) return -1;
+    const std::span<const uint8_t> message = Front();
+    std::copy_n(message.begin(), std::min(message.size(), into.size()), into.begin());
+    const int size = int(message.size());
+    Pop();
+    return size;
   }
 
   void Pop() {
