@@ -138,9 +138,10 @@ target_link_libraries(kurpo_game PUBLIC kurpo_sim kurpo_draw kurpo_sound kurpo_s
 
 # Plain code that platforms share, beside the seam: which player a gamepad steers, the
 # generator, the tick schedule and the reading of a link's address.
-kurpo_layer(kurpo_pad_seats STATIC platform/link_url.cpp platform/pad_seats.cpp)
-kurpo_include_root(kurpo_pad_seats platform/link_url.h platform/pad_seats.h platform/splitmix.h
-                                   platform/tick_schedule.h)
+kurpo_layer(kurpo_pad_seats STATIC platform/link_url.cpp platform/pad_seats.cpp
+            platform/shown_rows.cpp)
+kurpo_include_root(kurpo_pad_seats platform/link_url.h platform/pad_seats.h platform/shown_rows.h
+                                   platform/splitmix.h platform/tick_schedule.h)
 target_link_libraries(kurpo_pad_seats PUBLIC kurpo_seam)
 
 # The network link of the desktop and headless platforms: a WebSocket client on Boost's Beast and
