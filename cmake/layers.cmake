@@ -137,10 +137,12 @@ target_link_libraries(kurpo_game PUBLIC kurpo_sim kurpo_draw kurpo_sound kurpo_s
                                         kurpo_base)
 
 # Plain code that platforms share, beside the seam: which player a gamepad steers, the
-# generator, the tick schedule, the reading of a link's address and a link's queues of messages.
-kurpo_layer(kurpo_pad_seats STATIC platform/link_url.cpp platform/pad_seats.cpp)
+# generator, the tick schedule, the reading of a link's address, a link's queues of messages and
+# the rows a frame's repaint sends.
+kurpo_layer(kurpo_pad_seats STATIC platform/link_url.cpp platform/pad_seats.cpp
+            platform/shown_rows.cpp)
 kurpo_include_root(kurpo_pad_seats platform/link_url.h platform/message_ring.h platform/pad_seats.h
-                                   platform/splitmix.h platform/tick_schedule.h)
+                                   platform/shown_rows.h platform/splitmix.h platform/tick_schedule.h)
 target_link_libraries(kurpo_pad_seats PUBLIC kurpo_seam)
 
 # The network link of the desktop and headless platforms: a WebSocket client on Boost's Beast and

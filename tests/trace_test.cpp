@@ -451,6 +451,24 @@ TEST(TraceLine, StringsAreEscapedSoThatTheyReadBack) {
   EXPECT_EQ(JsonReader::Parse(line.Text()).text, text);
 }
 
+// The line's buffer grows under it while a line longer than any before is made.
+TEST(TraceLine, ALineLongerThanAnyBeforeKeepsEveryPieceInOrder) {
+  trace::Line line;
+  std::string expected;
+  for (int round = 0; round < 2; ++round) {
+    line.Clear();
+    expected.clear();
+    for (int64_t i = 0; i < 40000; ++i) {
+      const std::string text(size_t(i % 7), char('a' + i % 26));
+      line.String(text);
+      line.Raw(", ");
+      line.Int(i * -1234567);
+      expected += '"' + text + "\", " + std::to_string(i * -1234567);
+    }
+    ASSERT_EQ(line.Text(), expected) << "round " << round;
+  }
+}
+
 // --- Pictures -------------------------------------------------------------------------------
 
 // Reads back a 24-bit bottom-up BMP as 0x00RRGGBB pixels; an empty image if it is not one.

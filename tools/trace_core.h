@@ -2,9 +2,12 @@
 // itself, apart from main so that tests can drive a run in the same process.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -69,16 +72,27 @@ using KeyScript = std::map<int64_t, std::vector<int>>;
 KeyScript ReadKeys(const std::string& path);
 
 // A JSON line under construction: separators as the interface shows them, integers in decimal.
+// One buffer serves every line of a run: it grows while the longest line so far is first made,
+// and each piece is written straight into it, its length known where it is written.
 class Line {
  public:
-  void Clear() { text_.clear(); }
-  const std::string& Text() const { return text_; }
+  void Clear() { size_ = 0; }
+  std::string_view Text() const { return {buffer_.data(), size_}; }
 
-  void Raw(std::string_view s) { text_.append(s); }
+  void Raw(std::string_view s) {
+    std::memcpy(Room(s.size()), s.data(), s.size());
+    size_ += s.size();
+  }
   void Int(int64_t value) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    text_.append(buffer, result.ptr);
+    constexpr size_t kLongest = 20;  // "-9223372036854775808"
+    char* at = Room(kLongest);
+    // Most of a world's fields are a single digit.
+    if (uint64_t(value) < 10) {
+      *at = char('0' + value);
+      ++size_;
+      return;
+    }
+    size_ = size_t(std::to_chars(at, at + kLongest, value).ptr - buffer_.data());
   }
   // A whole number prints as an integer, anything else as the shortest decimal that reads back
   // as the same double.
@@ -87,38 +101,19 @@ class Line {
       Int(int64_t(value));
       return;
     }
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    text_.append(buffer, result.ptr);
+    constexpr size_t kLongest = 32;
+    char* at = Room(kLongest);
+    size_ = size_t(std::to_chars(at, at + kLongest, value).ptr - buffer_.data());
   }
   void String(std::string_view s) {
-    text_.push_back('"');
-    for (const char c : s) {
-      const auto u = static_cast<unsigned char>(c);
-      if (c == '"' || c == '\\') {
-        text_.push_back('\\');
-        text_.push_back(c);
-      } else if (c == '\n') {
-        text_.append("\\n");
-      } else if (c == '\t') {
-        text_.append("\\t");
-      } else if (c == '\r') {
-        text_.append("\\r");
-      } else if (u < 0x20 || u == 0x7F) {
-        char buffer[8];
-        std::snprintf(buffer, sizeof buffer, "\\u%04x", u);
-        text_.append(buffer);
-      } else {
-        text_.push_back(c);
-      }
-    }
-    text_.push_back('"');
+    size_ = size_t(Quote(Room(QuotedBytes(s)), s) - buffer_.data());
   }
   // "name": value pairs; first says whether a comma goes before.
   void Key(std::string_view name, bool first = false) {
-    if (!first) text_.append(", ");
-    String(name);
-    text_.append(": ");
+    char* at = Room(QuotedBytes(name) + 4);
+    if (!first) at = Put(at, ", ");
+    at = Put(Quote(at, name), ": ");
+    size_ = size_t(at - buffer_.data());
   }
   void Field(std::string_view name, int64_t value, bool first = false) {
     Key(name, first);
@@ -126,12 +121,12 @@ class Line {
   }
   template <typename T, int16_t N, TableName Name>
   void Array(const Table<T, N, Name>& table) {
-    text_.push_back('[');
+    Raw("[");
     for (int16_t i = 0; i < N; ++i) {
-      if (i > 0) text_.append(", ");
+      if (i > 0) Raw(", ");
       Int(table.slot[i]);
     }
-    text_.push_back(']');
+    Raw("]");
   }
   template <typename T, int16_t N, TableName Name>
   void ArrayField(std::string_view name, const Table<T, N, Name>& table) {
@@ -142,18 +137,80 @@ class Line {
   template <typename T, int16_t N, TableName Name, typename Print>
   void Records(std::string_view name, const Table<T, N, Name>& table, Print print) {
     Key(name);
-    text_.push_back('[');
+    Raw("[");
     for (int16_t i = 0; i < N; ++i) {
-      if (i > 0) text_.append(", ");
-      text_.push_back('{');
+      if (i > 0) Raw(", ");
+      Raw("{");
       print(table.slot[i]);
-      text_.push_back('}');
+      Raw("}");
     }
-    text_.push_back(']');
+    Raw("]");
   }
 
  private:
-  std::string text_;
+  // Where `bytes` more bytes go, at the end of the line.
+  char* Room(size_t bytes) {
+    if (buffer_.size() - size_ < bytes) buffer_.resize(std::max(2 * buffer_.size(), size_ + bytes));
+    return buffer_.data() + size_;
+  }
+  // The characters a JSON string holds as they are.
+  static constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x7F; ++c)
+      plain[size_t(c)] = c != '"' && c != '\\';
+    for (int c = 0x80; c < 0x100; ++c)
+      plain[size_t(c)] = true;
+    return plain;
+  }();
+  static char* Put(char* at, std::string_view s) {
+    std::memcpy(at, s.data(), s.size());
+    return at + s.size();
+  }
+  // Each character takes six bytes at most, as \u00XX.
+  static size_t QuotedBytes(std::string_view s) { return s.size() * 6 + 2; }
+  static char* Quote(char* at, std::string_view s) {
+    *at++ = '"';
+    for (const char c : s) {
+      if (kPlain[static_cast<unsigned char>(c)]) {
+        *at++ = c;
+      } else {
+        at = Escape(at, c);
+      }
+    }
+    *at++ = '"';
+    return at;
+  }
+  static char* Escape(char* at, char c) {
+    const auto u = static_cast<unsigned char>(c);
+    *at++ = '\\';
+    switch (c) {
+      case '"':
+      case '\\':
+        *at++ = c;
+        break;
+      case '\n':
+        *at++ = 'n';
+        break;
+      case '\t':
+        *at++ = 't';
+        break;
+      case '\r':
+        *at++ = 'r';
+        break;
+      default: {
+        constexpr std::string_view kHex = "0123456789abcdef";
+        at = Put(at, "u00");
+        *at++ = kHex[u >> 4];
+        *at++ = kHex[u & 0xF];
+      }
+    }
+    return at;
+  }
+
+  // A busy world's line with its drawing fits at first.
+  static constexpr size_t kFirstBytes = size_t(1) << 16;
+  std::vector<char> buffer_ = std::vector<char>(kFirstBytes);
+  size_t size_ = 0;
 };
 
 void PrintWorld(Line& out, const Frm_mainO& game);

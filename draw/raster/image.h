@@ -9,14 +9,38 @@
 
 namespace kurpo {
 
+// Rows top .. bottom - 1 of an image; none when bottom <= top.
+struct RowBand {
+  int32_t top = 0;
+  int32_t bottom = 0;
+
+  bool Empty() const { return bottom <= top; }
+  // The one band from the first row of either to the last of either.
+  RowBand Joined(RowBand other) const {
+    if (Empty()) return other;
+    if (other.Empty()) return *this;
+    return RowBand{top < other.top ? top : other.top,
+                   bottom > other.bottom ? bottom : other.bottom};
+  }
+  bool operator==(const RowBand&) const = default;
+};
+
 // Pixels are 0x00RRGGBB, the layout of the window surfaces, so a window repaints by plain copy.
 struct Image {
   int width = 0;
   int height = 0;
   std::vector<uint32_t> pixels;
+  // What drawing through a Painter changed since the platform last took it: the rows drawn on,
+  // and whether the whole image was filled with one colour meanwhile, which leaves every row
+  // outside `drawn` holding `flatColour` alone. A frame's sea is such a fill, so a platform knows
+  // the rows a frame changed from this and the last frame's rows, without comparing any pixels.
+  RowBand drawn;
+  bool flat = false;
+  uint32_t flatColour = 0;
 
   Image() = default;
-  Image(int w, int h, uint32_t fill = 0) : width(w), height(h), pixels(size_t(w) * h, fill) {}
+  Image(int w, int h, uint32_t fill = 0)
+      : width(w), height(h), pixels(size_t(w) * h, fill), flat(true), flatColour(fill) {}
 
   uint32_t& at(int x, int y) { return pixels[size_t(y) * width + x]; }
   const uint32_t& at(int x, int y) const { return pixels[size_t(y) * width + x]; }

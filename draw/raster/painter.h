@@ -1,7 +1,8 @@
 // What the game draws on one window's image: boxes, masked sprites, text and pictures, in the
-// game's colours (packed 0x00BBGGRR). A painter does nothing of its own beyond the drawing layer;
-// while a recorder is set it also writes down each box, sprite and text as asked for, which is how
-// tests and the trace tool see a frame. Play leaves the recorder unset and so pays nothing for it.
+// game's colours (packed 0x00BBGGRR). A painter does nothing of its own beyond the drawing layer
+// but keep the image's account of the rows it changed (Image::drawn); while a recorder is set it
+// also writes down each box, sprite and text as asked for, which is how tests and the trace tool
+// see a frame. Play leaves the recorder unset and so pays nothing for it.
 #pragma once
 
 #include <array>

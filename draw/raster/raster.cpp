@@ -5,8 +5,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 namespace kurpo::raster {
+
+namespace {
+
+// The C library's fill of wide characters is memset for a 32-bit pattern, as fast as memset
+// itself; the compiler's own loop over the pixels stores a fraction of that per cycle.
+void FillRun(uint32_t* first, size_t count, uint32_t rgb) {
+  static_assert(sizeof(wchar_t) == sizeof(uint32_t), "a pixel is one wide character");
+  std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(rgb), count);
+}
+
+}  // namespace
 
 void FillBox(Image& target, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t rgb) {
   const int32_t left = std::max<int32_t>(std::min(x1, x2), 0);
@@ -14,10 +26,14 @@ void FillBox(Image& target, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint
   const int32_t top = std::max<int32_t>(std::min(y1, y2), 0);
   const int32_t bottom = std::min<int32_t>(std::max(y1, y2), target.height);
   // A box wholly beside the image, or of no width, paints nothing: never form a pointer past it.
-  if (right <= left) return;
-  for (int32_t y = top; y < bottom; ++y) {
-    std::fill(&target.at(left, y), &target.at(left, y) + (right - left), rgb);
+  if (right <= left || bottom <= top) return;
+  // Rows of the whole width lie end to end: one run, such as the playfield's sea, fills at once.
+  if (left == 0 && right == target.width) {
+    FillRun(&target.at(0, top), size_t(bottom - top) * size_t(target.width), rgb);
+    return;
   }
+  for (int32_t y = top; y < bottom; ++y)
+    FillRun(&target.at(left, y), size_t(right - left), rgb);
 }
 
 namespace {

@@ -50,6 +50,7 @@ TextRenderer::Face& TextRenderer::FaceFor(double points) {
     glyph.height = source.height;
     glyph.coverage = made->coverage + source.offset;
     WorkOutPaint(glyph);
+    face->height = std::max(face->height, glyph.height);
   }
   faces_.push_back(std::move(face));
   return *faces_.back();

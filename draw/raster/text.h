@@ -86,6 +86,8 @@ class TextRenderer {
   void DrawPerPixel(Image& target, std::string_view text, int32_t x, int32_t y, double points,
                     uint32_t rgb);
   int Width(std::string_view text, double points);
+  // The rows below the top of a text of this size that its glyphs may paint.
+  int Height(double points) { return FaceFor(points).height; }
 
  private:
   struct Glyph {
@@ -121,6 +123,7 @@ class TextRenderer {
   static void WorkOutPaint(Glyph& glyph);
   struct Face {
     double points = 0;
+    int height = 0;                // of the tallest glyph
     std::array<Glyph, 95> glyphs;  // ' ' .. '~'
   };
   Face& FaceFor(double points);

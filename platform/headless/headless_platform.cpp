@@ -34,10 +34,27 @@ void HeadlessPlatform::CreateWindow(WindowId id, const WindowStyle& style) {
   window.shown = false;
   window.style = style;
   window.image = Image(style.width, style.height);
+  window.shownRows = ShownRows{};
 }
 
 void HeadlessPlatform::ShowWindow(WindowId id) {
-  if (windows_[Index(id)].exists) windows_[Index(id)].shown = true;
+  Window& window = windows_[Index(id)];
+  if (!window.exists) return;
+  window.shown = true;
+  // A window just shown holds nothing of its image yet.
+  window.shownRows.Forget();
+}
+
+// A picture shown in the image's place is no drawing of the image's: all of it goes.
+void HeadlessPlatform::Repaint(WindowId id) {
+  Window& window = windows_[Index(id)];
+  ++window.repaints;
+  if (window.instead != nullptr) {
+    window.repaintedRows = RowBand{0, window.instead->height};
+    window.shownRows.Forget();
+    return;
+  }
+  window.repaintedRows = window.shownRows.Take(window.image, false);
 }
 
 void HeadlessPlatform::HideWindow(WindowId id) {

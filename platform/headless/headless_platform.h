@@ -11,6 +11,7 @@
 
 #include "platform/link/link_watch.h"
 #include "platform/platform.h"
+#include "platform/shown_rows.h"
 #include "platform/splitmix.h"
 
 namespace kurpo {
@@ -50,6 +51,8 @@ class HeadlessPlatform : public Platform {
   bool WindowExists(WindowId id) const { return windows_[Index(id)].exists; }
   const WindowStyle& Style(WindowId id) const { return windows_[Index(id)].style; }
   int RepaintCount(WindowId id) const { return windows_[Index(id)].repaints; }
+  // The rows the last repaint sent, as a screen that keeps its last picture would be sent them.
+  RowBand RepaintedRows(WindowId id) const { return windows_[Index(id)].repaintedRows; }
   // What the window shows: its image, or the picture it was given to show in its place.
   const Image& Shown(WindowId id) const {
     const Window& window = windows_[Index(id)];
@@ -70,7 +73,7 @@ class HeadlessPlatform : public Platform {
   void DestroyWindow(WindowId id) override;
   bool IsWindowShown(WindowId id) const override;
   Image& WindowImage(WindowId id) override { return windows_[Index(id)].image; }
-  void Repaint(WindowId id) override { ++windows_[Index(id)].repaints; }
+  void Repaint(WindowId id) override;
   void ShowInstead(WindowId id, const Image* picture) override {
     windows_[Index(id)].instead = picture;
   }
@@ -107,6 +110,8 @@ class HeadlessPlatform : public Platform {
     WindowStyle style;
     Image image;
     const Image* instead = nullptr;
+    ShownRows shownRows;
+    RowBand repaintedRows;
   };
   static size_t Index(WindowId id) { return size_t(id); }
   // A real window system gives key presses and clicks only to a window on the screen.

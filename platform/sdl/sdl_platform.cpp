@@ -29,6 +29,7 @@
 #include "platform/sdl/sdl_timer.h"
 #include "platform/sdl/sdl_wm_hints.h"
 #include "platform/sdl/sdl_x11_errors.h"
+#include "platform/shown_rows.h"
 #include "platform/splitmix.h"
 #include "platform/tick_schedule.h"
 
@@ -82,6 +83,7 @@ class SdlPlatform final : public Platform {
     window.sdlId = SDL_GetWindowID(window.sdl);
     window.shown = false;
     window.image = Image(style.width, style.height);
+    window.shownRows = ShownRows{};
     // The surface comes first: the window's X resources are then final when the hints are set.
     if (SDL_GetWindowSurface(window.sdl) == nullptr) {
       std::fprintf(stderr, "kurpo: cannot draw into a window: %s\n", SdlError().c_str());
@@ -244,6 +246,7 @@ class SdlPlatform final : public Platform {
     SDL_Surface* insteadFrame = nullptr;   // the last such picture as a surface, made once
     const Image* insteadFramed = nullptr;  // the picture insteadFrame looks at
     SDL_Surface* presented = nullptr;      // the surface that holds what is on the screen
+    ShownRows shownRows;                   // which of the image's rows the surface lacks
     const Image& onScreen() const { return instead != nullptr ? *instead : image; }
   };
 
@@ -260,13 +263,14 @@ class SdlPlatform final : public Platform {
 
   // Copies the window's image to its surface and puts it on the screen.
   // With `whole`, every row goes to the screen, which may have lost them (a window just shown or
-  // uncovered); otherwise only the rows that differ from the last picture presented.
+  // uncovered); otherwise only the rows that the drawing changed since the last picture presented.
   static void Present(Window& window, bool whole = false) {
     if (window.sdl == nullptr) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window.sdl);
     if (surface == nullptr) return;
     const Image& shown = window.onScreen();
     if (surface->w != shown.width || surface->h != shown.height) {
+      window.shownRows.Forget();
       PresentLarger(window, surface);
       return;
     }
@@ -276,6 +280,7 @@ class SdlPlatform final : public Platform {
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     // Images hold 0x00RRGGBB, the layout SDL's X11 surfaces have; other layouts get converted.
     if (surface->format->format != SDL_PIXELFORMAT_RGB888) {
+      window.shownRows.Forget();
       SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, shown.pixels.data(),
                         shown.width * int(sizeof(uint32_t)), surface->format->format,
                         surface->pixels, surface->pitch);
@@ -286,28 +291,31 @@ class SdlPlatform final : public Platform {
     // A surface made anew (the window changed size) holds nothing presented yet.
     whole = whole || surface != window.presented;
     window.presented = surface;
-    const SDL_Rect band = CopyChangedRows(shown, surface, width, height, whole);
+    RowBand rows{0, height};
+    if (window.instead != nullptr) {
+      // A picture in the image's place is no drawing of the image's: all of it goes, and the
+      // image after it.
+      window.shownRows.Forget();
+    } else {
+      rows = window.shownRows.Take(window.image, whole);
+    }
+    const SDL_Rect band =
+        CopyRows(shown, surface, width, RowBand{rows.top, std::min(rows.bottom, height)});
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (band.h > 0) SDL_UpdateWindowSurfaceRects(window.sdl, &band, 1);
   }
 
-  // The surface keeps the last picture presented, so a row equal to it is on the screen already:
-  // the X server copies only the band from the first changed row to the last, which leaves out
-  // much of a frame's sea. One band: several, leaving out the unchanged rows between them, cost
-  // the server more in measurements here than the one that spans them.
-  static SDL_Rect CopyChangedRows(const Image& shown, SDL_Surface* surface, int width, int height,
-                                  bool whole) {
-    SDL_Rect band{0, 0, width, 0};
+  // The surface keeps the last picture presented, so only the band of rows that changed goes to
+  // it, and from it to the X server in one request. One band: several, leaving out the unchanged
+  // rows between them, cost the server more in measurements here than the one that spans them.
+  static SDL_Rect CopyRows(const Image& shown, SDL_Surface* surface, int width, RowBand rows) {
+    if (rows.Empty()) return SDL_Rect{0, 0, width, 0};
     const size_t bytes = size_t(width) * sizeof(uint32_t);
-    for (int y = 0; y < height; ++y) {
-      const uint32_t* from = shown.pixels.data() + size_t(y) * size_t(shown.width);
-      auto* to = static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
-      if (!whole && std::memcmp(to, from, bytes) == 0) continue;
-      std::memcpy(to, from, bytes);
-      if (band.h == 0) band.y = y;
-      band.h = y + 1 - band.y;
+    for (int y = rows.top; y < rows.bottom; ++y) {
+      std::memcpy(static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch),
+                  shown.pixels.data() + size_t(y) * size_t(shown.width), bytes);
     }
-    return band;
+    return SDL_Rect{0, rows.top, width, rows.bottom - rows.top};
   }
 
   // An image's pixels seen as a surface, to be read from only.

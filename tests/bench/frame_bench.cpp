@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstring>
+#include <vector>
 
 #include "shell/input_sample.h"
 #include "sim/world_hash.h"
@@ -22,14 +24,15 @@ void FillOnce(BusyWorld& world) {
   benchmark::ClobberMemory();
 }
 
-// Times the body, and after every run one fill of the playfield, and reports the body's time
-// against the fills': both are taken side by side in the same stretch of time, so a machine that
-// speeds up or slows down during the run moves both alike. The body alone is the benchmark's time.
-template <typename Body>
-void MeasureAgainstFill(benchmark::State& state, BusyWorld& world, Body body) {
+// Times the body, and after every run the reference once, and reports the body's time against
+// the reference's under `ratio`: both are taken side by side in the same stretch of time, so a
+// machine that speeds up or slows down during the run moves both alike. The body alone is the
+// benchmark's time.
+template <typename Body, typename Reference>
+void MeasureAgainst(benchmark::State& state, const char* ratio, Body body, Reference reference) {
   const long before = testing::AllocationCount();
   std::chrono::duration<double, std::nano> bodyTime{0};
-  std::chrono::duration<double, std::nano> fillTime{0};
+  std::chrono::duration<double, std::nano> referenceTime{0};
   long allocations = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
@@ -37,23 +40,44 @@ void MeasureAgainstFill(benchmark::State& state, BusyWorld& world, Body body) {
     benchmark::ClobberMemory();
     const auto between = Clock::now();
     allocations = testing::AllocationCount() - before;
-    FillOnce(world);
+    reference();
     const auto end = Clock::now();
     bodyTime += between - start;
-    fillTime += end - between;
+    referenceTime += end - between;
     state.SetIterationTime(std::chrono::duration<double>(between - start).count());
   }
-  state.counters["ratio_to_fill"] = bodyTime / fillTime;
+  state.counters[ratio] = bodyTime / referenceTime;
   state.counters["allocs_per_run"] =
       benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
 
+template <typename Body>
+void MeasureAgainstFill(benchmark::State& state, BusyWorld& world, Body body) {
+  MeasureAgainst(state, "ratio_to_fill", body, [&world] { FillOnce(world); });
+}
+
+// The floor of the floor: the same bytes set by the C library's memset, which no fill of a
+// colour can beat.
+void MemsetOnce(BusyWorld& world) {
+  std::vector<uint32_t>& pixels = world.platform.WindowImage(WindowId::Game).pixels;
+  std::memset(pixels.data(), 0x2A, pixels.size() * sizeof pixels[0]);
+  benchmark::DoNotOptimize(pixels.data());
+  benchmark::ClobberMemory();
+}
+
 void BM_Fill(benchmark::State& state) {
   BusyWorld world;
-  for (auto _ : state)
-    FillOnce(world);
+  MeasureAgainst(
+      state, "ratio_to_memset", [&world] { FillOnce(world); }, [&world] { MemsetOnce(world); });
 }
-BENCHMARK(BM_Fill);
+BENCHMARK(BM_Fill)->UseManualTime();
+
+void BM_FillMemset(benchmark::State& state) {
+  BusyWorld world;
+  for (auto _ : state)
+    MemsetOnce(world);
+}
+BENCHMARK(BM_FillMemset);
 
 void BM_ScreenDrawBusy(benchmark::State& state) {
   BusyWorld world;
