@@ -110,8 +110,12 @@ void NetSeat::Notice(relay::Notice notice, uint8_t seat) {
 // Each side's hello goes once both seats are there: one sent to an empty room reaches no one.
 void NetSeat::Meet() {
   if (peer_ || !seatGiven_ || wrongSeat_ || !otherHere_) return;
-  peer_.emplace(net::LockstepConfig{
-      .seat = seat_, .seed = seat_ == net::kHostSeat ? seed_ : 0, .players = 2});
+  // The delay stays at one tick: the seats play far faster than the game, and each tick must play
+  // the records sampled for it, as the one-process run it is compared with does.
+  peer_.emplace(net::LockstepConfig{.seat = seat_,
+                                    .seed = seat_ == net::kHostSeat ? seed_ : 0,
+                                    .players = 2,
+                                    .followRoundTrip = false});
   Send();
 }
 
