@@ -16,13 +16,21 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace kurpo::relay::testing {
 
 class RelayProcess {
  public:
-  // Starts it; port() is 0 when it printed no listening line within 10 s.
-  RelayProcess() {
+  // Starts it with the options after its --listen; port() is 0 when it printed no listening line
+  // within 10 s.
+  explicit RelayProcess(const std::vector<std::string>& options = {}) {
+    std::vector<std::string> words = {"kurpo-relay", "--listen", "127.0.0.1:0"};
+    words.insert(words.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+      argv.push_back(word.data());
+    argv.push_back(nullptr);
     char stderr_name[] = "/tmp/kurpo-relay-stderr-XXXXXX";
     const int stderr_fd = mkstemp(stderr_name);
     stderr_path_ = stderr_name;
@@ -32,7 +40,7 @@ class RelayProcess {
     if (pid_ == 0) {
       dup2(out[1], STDOUT_FILENO);
       dup2(stderr_fd, STDERR_FILENO);
-      execl(KURPO_RELAY, "kurpo-relay", "--listen", "127.0.0.1:0", static_cast<char*>(nullptr));
+      execv(KURPO_RELAY, argv.data());
       _exit(127);
     }
     close(out[1]);
