@@ -19,7 +19,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string OriginRefusal(std::string_view origin) {
-  const std::string refusal =
+  std::string refusal =
       "--allow-origin wants a page's origin, as https://kurpo.games, not " + Quoted(origin);
   std::string_view host;
   for (const std::string_view scheme : {"http://", "https://"})
