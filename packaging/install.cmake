@@ -33,6 +33,8 @@ add_custom_target(kurpo_icons ALL DEPENDS ${KURPO_ICON_FILES})
 install(TARGETS kurpo RUNTIME DESTINATION games)
 # The room server goes beside it, as a package of the games section keeps its programs.
 install(TARGETS kurpo-relay RUNTIME DESTINATION games)
+# Its system service, where Debian 12 keeps the units of its packages.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/kurpo-relay.service DESTINATION /lib/systemd/system)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/kurpo.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 

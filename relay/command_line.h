@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "relay/envelope.h"
 
@@ -32,11 +33,17 @@ struct RelayCommandLine {
   // What a connection may send in a second, on average; a tenth of a second's worth may come at
   // once.
   int messagesPerSecond = kMessagesPerSecond;
+  // Connections open at once from one address; behind a proxy every connection comes from the
+  // proxy's, so it wants the relay's whole share.
+  int connectionsPerAddress = kConnectionsPerAddress;
+  // The page origins let in (relay/origins.h); empty lets every page in.
+  std::vector<std::string> allowedOrigins;
 };
 RelayCommandLine ReadRelayCommandLine(std::span<const std::string_view> arguments);
 
 constexpr std::string_view kRelayUsage =
     R"(Usage: kurpo-relay [--help | --listen ADDR:PORT] [--messages-per-second N]
+                   [--connections-per-address N] [--allow-origin ORIGIN]...
 
 The room server through which two machines play one game of Kurpo. Each game connects to
 ws://ADDR:PORT/room/CODE with the room's code: the first two connections to a room take its two
@@ -51,6 +58,14 @@ the room.
                       close a connection that sends more than N messages a second on average,
                       1 to 1000000 (by default 60; a game sends about 15; tools that play faster
                       than the game need more)
+  --connections-per-address N
+                      refuse a connection from an address that has N open already, 1 to 4096 (by
+                      default 16; behind a proxy every connection comes from the proxy)
+  --allow-origin ORIGIN
+                      let in only pages of that origin, as https://kurpo.games; given again, of
+                      any of them. A page of another origin is refused with HTTP 403; a connection
+                      that names no origin, which no browser makes, is let in (by default every
+                      page is let in)
 
 It prints the address it listens on in one line on stdout, and one line on stderr for every room
 opened and closed; it keeps nothing but its table of rooms. A connection that sends too much, too

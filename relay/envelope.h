@@ -29,5 +29,8 @@ constexpr size_t kMaxMessageBytes = 512;  // without the relay's byte in front
 constexpr int kMessagesPerSecond = 60;    // on average, with a burst of up to kMessageBurst
 constexpr int kMessageBurst = 20;
 constexpr int kMaxWatchers = 8;
+// Connections open at once from one address, and in all.
+constexpr int kConnectionsPerAddress = 16;
+constexpr int kMaxConnections = 4096;
 
 }  // namespace kurpo::relay

@@ -32,8 +32,8 @@ struct Limits {
   int messages_per_second = kMessagesPerSecond;
   int message_burst = kMessageBurst;
   int watchers = kMaxWatchers;
-  int connections_per_address = 16;
-  int connections = 4096;
+  int connections_per_address = kConnectionsPerAddress;
+  int connections = kMaxConnections;
   Clock::duration room_idle = std::chrono::minutes(10);  // without a message from a seat
   Clock::duration handshake = std::chrono::seconds(5);   // from accepting to asking for a room
 };

@@ -15,3 +15,14 @@ add_executable(kurpo_relay_latency_bench ${CMAKE_CURRENT_SOURCE_DIR}/bench/relay
 target_compile_options(kurpo_relay_latency_bench PRIVATE ${KURPO_WARNINGS})
 target_link_libraries(kurpo_relay_latency_bench PRIVATE kurpo_relay_server Boost::headers
                                                         Threads::Threads)
+
+# Two relays behind HAProxy, as tools/relay-cluster.sh runs them.
+add_executable(relay_cluster_tests ${CMAKE_CURRENT_SOURCE_DIR}/relay/relay_cluster_test.cpp)
+target_compile_options(relay_cluster_tests PRIVATE ${KURPO_WARNINGS})
+target_link_libraries(relay_cluster_tests PRIVATE kurpo_relay_core Boost::headers Threads::Threads
+                                                  GTest::gtest GTest::gtest_main)
+target_compile_definitions(
+  relay_cluster_tests PRIVATE KURPO_RELAY="$<TARGET_FILE:kurpo-relay>"
+                              KURPO_RELAY_CLUSTER="${CMAKE_SOURCE_DIR}/tools/relay-cluster.sh")
+add_dependencies(relay_cluster_tests kurpo-relay)
+gtest_discover_tests(relay_cluster_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60 LABELS relay)

@@ -59,5 +59,57 @@ TEST(RelayCommandLine, ListensWhereToldAndNowhereAmbiguous) {
   EXPECT_TRUE(ReadRelayCommandLine(std::vector<std::string_view>{"--help"}).help);
 }
 
+// The other options, each a number in its range or a page's origin as a browser writes it.
+TEST(RelayCommandLine, ReadsLimitsAndOriginsStrictly) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    bool taken;
+    int connections_per_address;
+    std::vector<std::string> origins;
+  };
+  const Case cases[] = {
+      {{}, true, kConnectionsPerAddress, {}},
+      {{"--connections-per-address", "4096"}, true, 4096, {}},
+      {{"--connections-per-address", "1"}, true, 1, {}},
+      {{"--connections-per-address", "0"}, false, 0, {}},
+      {{"--connections-per-address", "4097"}, false, 0, {}},
+      {{"--connections-per-address"}, false, 0, {}},
+      {{"--connections-per-address", "2", "--connections-per-address", "2"}, false, 0, {}},
+      {{"--allow-origin", "https://kurpo.games"},
+       true,
+       kConnectionsPerAddress,
+       {"https://kurpo.games"}},
+      {{"--allow-origin", "http://127.0.0.1:8000", "--allow-origin", "https://a-b.example"},
+       true,
+       kConnectionsPerAddress,
+       {"http://127.0.0.1:8000", "https://a-b.example"}},
+      {{"--allow-origin", "https://kurpo.games/"}, false, 0, {}},
+      {{"--allow-origin", "https://kurpo.games/play"}, false, 0, {}},
+      {{"--allow-origin", "kurpo.games"}, false, 0, {}},
+      {{"--allow-origin", "ftp://kurpo.games"}, false, 0, {}},
+      {{"--allow-origin", "https://"}, false, 0, {}},
+      {{"--allow-origin", "https://:443"}, false, 0, {}},
+      {{"--allow-origin", "https://kurpo.games:"}, false, 0, {}},
+      {{"--allow-origin", "https://a:1:2"}, false, 0, {}},
+      {{"--allow-origin", "https://kurpo games"}, false, 0, {}},
+      {{"--allow-origin", "*"}, false, 0, {}},
+      {{"--allow-origin"}, false, 0, {}},
+  };
+  for (const Case& c : cases) {
+    const RelayCommandLine line = ReadRelayCommandLine(c.arguments);
+    std::string shown;
+    for (const std::string_view argument : c.arguments)
+      shown += std::string(argument) + " ";
+    if (!c.taken) {
+      EXPECT_FALSE(line.refusal.empty()) << shown;
+      EXPECT_EQ(line.refusal.find('\n'), std::string::npos) << shown;
+      continue;
+    }
+    EXPECT_EQ(line.refusal, "") << shown;
+    EXPECT_EQ(line.connectionsPerAddress, c.connections_per_address) << shown;
+    EXPECT_EQ(line.allowedOrigins, c.origins) << shown;
+  }
+}
+
 }  // namespace
 }  // namespace kurpo::relay

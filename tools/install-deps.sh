@@ -8,8 +8,9 @@ packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-de
   libboost-dev fontconfig fonts-dejavu-core libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick openbox sox libx11-dev libxdamage-dev
   dpkg-dev file desktop-file-utils lintian groff-base
-  # the room server (relay/): Boost's Beast and Asio, header-only
-  libboost-dev
+  # the room server (relay/): Boost's Beast and Asio, header-only; HAProxy in front of several
+  # relays (tools/relay-cluster.sh) and for TLS
+  libboost-dev haproxy
   emscripten chromium python3
   # the fuzz targets (tests/fuzz): clang, and libFuzzer with the sanitizers' runtimes
   clang libclang-rt-14-dev

@@ -1,4 +1,4 @@
-// kurpo-relay [--listen ADDR:PORT]: the room server as a program of its own, until SIGTERM or
+// kurpo-relay [--listen ADDR:PORT] ...: the room server as a program of its own, until SIGTERM or
 // SIGINT.
 #include <algorithm>
 #include <utility>  // before Asio: GCC 12 in C++20 needs it for Asio's awaitable.hpp
@@ -32,8 +32,10 @@ int main(int argc, char** argv) {
     kurpo::relay::Limits limits;
     limits.messages_per_second = line.messagesPerSecond;
     limits.message_burst = std::max(limits.message_burst, line.messagesPerSecond / 10);
-    kurpo::relay::RelayServer server(io, line.listen, limits,
-                                     [](const std::string& said) { std::cerr << said << "\n"; });
+    limits.connections_per_address = line.connectionsPerAddress;
+    kurpo::relay::RelayServer server(
+        io, line.listen, limits, [](const std::string& said) { std::cerr << said << "\n"; },
+        line.allowedOrigins);
     boost::asio::signal_set stops(io, SIGINT, SIGTERM);
     stops.async_wait([&server](const boost::system::error_code& error, int) {
       if (!error) server.Stop();

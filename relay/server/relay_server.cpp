@@ -5,6 +5,8 @@
 
 #include "relay/server/relay_server.h"
 
+#include "relay/origins.h"
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -46,13 +48,15 @@ constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
 class Session;
 
 struct RelayServer::Serving : std::enable_shared_from_this<RelayServer::Serving> {
-  Serving(asio::io_context& io, const Limits& limits, RoomTable::Log log)
+  Serving(asio::io_context& io, const Limits& limits, RoomTable::Log log,
+          std::vector<std::string> allowed_origins)
       : io(io),
         acceptor(io),
         expiry(io),
         accept_retry(io),
         table(limits, std::move(log)),
-        limits(limits) {}
+        limits(limits),
+        allowed_origins(std::move(allowed_origins)) {}
 
   void Listen(const ListenAddress& at);
   void Accept();
@@ -67,6 +71,7 @@ struct RelayServer::Serving : std::enable_shared_from_this<RelayServer::Serving>
   asio::steady_timer accept_retry;
   RoomTable table;
   Limits limits;
+  std::vector<std::string> allowed_origins;
   ListenAddress listening;
   std::unordered_map<ConnectionId, std::shared_ptr<Session>> sessions;
   ConnectionId next_id = 1;
@@ -124,6 +129,13 @@ class Session : public std::enable_shared_from_this<Session> {
     if (error || gone_) return Shut();
     const http::request<http::empty_body>& request = parser_->get();
     if (!websocket::is_upgrade(request)) return Refuse(http::status::bad_request);
+    const auto origin = request.find(http::field::origin);
+    if (!OriginAllowed(server_->allowed_origins,
+                       origin == request.end()
+                           ? std::nullopt
+                           : std::optional<std::string_view>(
+                                 std::string_view(origin->value().data(), origin->value().size()))))
+      return Refuse(http::status::forbidden);
     Actions actions;
     const bool opened =
         server_->table.Open(id_, std::string_view(request.target().data(), request.target().size()),
@@ -147,7 +159,10 @@ class Session : public std::enable_shared_from_this<Session> {
     refusal_.version(parser_->get().version());
     refusal_.set(http::field::connection, "close");
     refusal_.set(http::field::content_type, "text/plain");
-    refusal_.body() = status == http::status::not_found ? "no such room\n" : "not a WebSocket\n";
+    refusal_.body() = status == http::status::not_found ? "no such room\n"
+                      : status == http::status::forbidden
+                          ? "pages of this origin may not play here\n"
+                          : "not a WebSocket\n";
     refusal_.prepare_payload();
     Close();
     http::async_write(ws_.next_layer(), refusal_,
@@ -299,8 +314,8 @@ void RelayServer::Serving::StopNow() {
 }
 
 RelayServer::RelayServer(asio::io_context& io, const ListenAddress& at, const Limits& limits,
-                         RoomTable::Log log)
-    : serving_(std::make_shared<Serving>(io, limits, std::move(log))) {
+                         RoomTable::Log log, std::vector<std::string> allowed_origins)
+    : serving_(std::make_shared<Serving>(io, limits, std::move(log), std::move(allowed_origins))) {
   serving_->Listen(at);
   serving_->Accept();
   serving_->ExpireLater();

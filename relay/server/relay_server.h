@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "relay/command_line.h"
 #include "relay/rooms.h"
@@ -17,9 +19,10 @@ namespace kurpo::relay {
 class RelayServer {
  public:
   // Listens on the address (throws std::runtime_error, with the reason, when it cannot) and serves
-  // while the io_context runs, on that context's one thread.
+  // while the io_context runs, on that context's one thread. Pages of origins outside a list that
+  // is not empty are refused (relay/origins.h).
   RelayServer(boost::asio::io_context& io, const ListenAddress& at, const Limits& limits,
-              RoomTable::Log log);
+              RoomTable::Log log, std::vector<std::string> allowed_origins = {});
   // Stops first; make it on the io_context's thread or while the context is not running.
   ~RelayServer();
   RelayServer(const RelayServer&) = delete;

@@ -20,6 +20,7 @@ readonly DEB
 # The files, without the directories that hold them.
 dpkg-deb -c "$DEB" | awk '$1 !~ /^d/ {print $1, $NF}' | sort -k2 >"$WORK/files"
 cat >"$WORK/expected" <<'LIST'
+./lib/systemd/system/kurpo-relay.service
 ./usr/games/kurpo
 ./usr/games/kurpo-relay
 ./usr/share/applications/kurpo.desktop
@@ -31,7 +32,7 @@ cat >"$WORK/expected" <<'LIST'
 ./usr/share/man/man1/kurpo-relay.1.gz
 ./usr/share/man/man6/kurpo.6.gz
 LIST
-check "the package holds the game, the room server, its desktop entry, icons, manual pages" \
+check "the package holds the game, the room server and its unit, the desktop entry, icons, manual pages" \
   diff <(awk '{print $2}' "$WORK/files") "$WORK/expected"
 for program in games/kurpo games/kurpo-relay; do
   check "$program is executable by everyone" \

@@ -16,13 +16,25 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace kurpo::relay::testing {
 
 class RelayProcess {
  public:
-  // Starts it; port() is 0 when it printed no listening line within 10 s.
-  RelayProcess() {
+  // Starts it with the options after its --listen; port() is 0 when it printed no listening line
+  // within 10 s.
+  explicit RelayProcess(const std::vector<std::string>& options = {})
+      : RelayProcess(KURPO_RELAY, with_listen(options), "kurpo-relay: listening on 127.0.0.1:") {}
+  // Another program that serves rooms and says where in the same way, as one line on stdout.
+  RelayProcess(const char* program, const std::vector<std::string>& arguments,
+               const std::string& said) {
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+      argv.push_back(word.data());
+    argv.push_back(nullptr);
     char stderr_name[] = "/tmp/kurpo-relay-stderr-XXXXXX";
     const int stderr_fd = mkstemp(stderr_name);
     stderr_path_ = stderr_name;
@@ -32,7 +44,7 @@ class RelayProcess {
     if (pid_ == 0) {
       dup2(out[1], STDOUT_FILENO);
       dup2(stderr_fd, STDERR_FILENO);
-      execl(KURPO_RELAY, "kurpo-relay", "--listen", "127.0.0.1:0", static_cast<char*>(nullptr));
+      execv(program, argv.data());
       _exit(127);
     }
     close(out[1]);
@@ -46,13 +58,16 @@ class RelayProcess {
       line += c;
     }
     close(out[0]);
-    const std::string said = "kurpo-relay: listening on 127.0.0.1:";
     if (line.starts_with(said)) port_ = uint16_t(std::atoi(line.c_str() + said.size()));
   }
   ~RelayProcess() {
+    // Asked first, so that a program with children of its own ends them.
     if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
+      kill(pid_, SIGTERM);
+      if (WaitForExit() == -1 && !exited_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+      }
     }
     unlink(stderr_path_.c_str());
   }
@@ -81,6 +96,12 @@ class RelayProcess {
   }
 
  private:
+  static std::vector<std::string> with_listen(const std::vector<std::string>& options) {
+    std::vector<std::string> arguments = {"--listen", "127.0.0.1:0"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return arguments;
+  }
+
   pid_t pid_ = -1;
   uint16_t port_ = 0;
   bool exited_ = false;

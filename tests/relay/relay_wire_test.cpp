@@ -68,6 +68,46 @@ TEST(RelayWire, SeatsExchangeStampedMessagesAndTheWatcherGetsBoth) {
   EXPECT_TRUE(eleventh.EndsWithin());
 }
 
+// Pages of the listed origins play, any other page is refused before it reaches a room, and a
+// program that names no origin plays as it always did; without a list every page plays.
+TEST(RelayWire, AnAllowListOfOriginsRefusesOtherPagesWithForbidden) {
+  RelayProcess guarded(
+      {"--allow-origin", "https://kurpo.games", "--allow-origin", "http://127.0.0.1:8000"});
+  ASSERT_NE(guarded.port(), 0) << guarded.Stderr();
+  RelayProcess open_to_all;
+  ASSERT_NE(open_to_all.port(), 0) << open_to_all.Stderr();
+  struct Case {
+    std::string origin;  // empty: no Origin header
+    unsigned guarded_status;
+  };
+  const Case cases[] = {
+      {"https://kurpo.games", 101},
+      {"HTTPS://Kurpo.Games", 101},
+      {"http://127.0.0.1:8000", 101},
+      {"", 101},
+      {"https://evil.example", 403},
+      {"http://kurpo.games", 403},
+      {"https://kurpo.games:444", 403},
+      {"https://kurpo.games.evil.example", 403},
+      {"null", 403},
+  };
+  int room = 0;
+  for (const Case& c : cases) {
+    const std::string path = "/room/ORIG000" + std::to_string(room++);
+    WsClient page;
+    EXPECT_EQ(page.Join(guarded.port(), path, c.origin), c.guarded_status == 101) << c.origin;
+    EXPECT_EQ(page.AnswerStatus(), c.guarded_status) << c.origin;
+    if (c.guarded_status == 101) {
+      EXPECT_EQ(page.Receive(), Notice(Notice::kYouAreSeat, 1)) << c.origin;
+    }
+    WsClient anywhere;
+    EXPECT_TRUE(anywhere.Join(open_to_all.port(), path, c.origin)) << c.origin;
+    EXPECT_EQ(anywhere.Receive(), Notice(Notice::kYouAreSeat, 1)) << c.origin;
+  }
+  // A refused page opened no room.
+  EXPECT_EQ(guarded.Stderr().find("room ORIG0004"), std::string::npos) << guarded.Stderr();
+}
+
 TEST(RelayWire, APathThatIsNoRoomIsRefused) {
   RelayProcess relay;
   ASSERT_NE(relay.port(), 0) << relay.Stderr();

@@ -30,13 +30,19 @@ constexpr auto kPatience = std::chrono::seconds(10);
 
 class WsClient {
  public:
-  // Connects and asks for the path; the HTTP status of the answer is kept (101 when upgraded).
-  bool Join(uint16_t port, const std::string& path) {
+  // Connects and asks for the path, naming a page's origin as a browser does when one is given;
+  // the HTTP status of the answer is kept (101 when upgraded).
+  bool Join(uint16_t port, const std::string& path, const std::string& origin = {}) {
     error_code error;
     ws_.next_layer().connect(tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), port), error);
     if (error) return false;
     ws_.next_layer().set_option(tcp::no_delay(true), error);  // as a game's client would
     ws_.binary(true);
+    if (!origin.empty())
+      ws_.set_option(beast::websocket::stream_base::decorator(
+          [origin](beast::websocket::request_type& request) {
+            request.set(beast::http::field::origin, origin);
+          }));
     error = Run([&](auto done) {
       ws_.async_handshake(answer_, "127.0.0.1", path, [done](error_code e) { done(e); });
     });
