@@ -54,7 +54,7 @@ for ((n = 1; n <= paragraphs; n++)); do
   text=$(paragraph "$n")
   case "$text" in
     Usage:*)
-      same "the synopsis is the usage line" "$(sed -n '1s/^Usage: //p' <<<"$text" | words)" \
+      same "the synopsis is the usage lines" "$(sed '1s/^Usage: //' <<<"$text" | words)" \
         "$(section SYNOPSIS | words)"
       ;;
     "  -"*)
