@@ -107,6 +107,7 @@ class GameWindow final : public Frm_mainO {
   void Net_KeyDown(int16_t KeyCode);
   void Net_Away();
   void Net_Leave();
+  void Net_Depart();
   void Net_Stopped();
   void Net_ShowSign(std::string_view title, std::string_view line1, std::string_view line2 = {},
                     std::string_view line3 = {});

@@ -19,6 +19,8 @@ namespace {
 constexpr uint16_t kLocalControls = (1U << kControls) - 1;
 // A tick that waits this long for the other seat puts up a sign that says whom it waits for.
 constexpr int64_t kWaitSignMs = 2000;
+// How long a seat that leaves waits for the pause that stops both machines at one tick.
+constexpr int64_t kLeavePauseMs = 1000;
 // The timer events the sign of a stopped game stays up before the program ends.
 constexpr int kStopSignTicks = 20;
 
@@ -92,6 +94,10 @@ void GameWindow::Net_Timer() {
     if (--net.endCountdown <= 0) platform_.EndProgram(net.endStatus);
     return;
   }
+  if (net.leaving && Net_Now() >= net.leaveByMs) {
+    Net_Depart();
+    return;
+  }
   if (net.inGame && net.pausedBy == 0) net.tickDue = true;
   Net_Advance();
 }
@@ -129,6 +135,10 @@ void GameWindow::Net_Advance() {
         }
         return;
       case net::Answer::State::Paused:
+        if (net.leaving) {
+          Net_Depart();
+          return;
+        }
         if (net.pausedBy != answer.who) {
           net.pausedBy = answer.who;
           net.waitSignUp = false;
@@ -203,11 +213,27 @@ void GameWindow::Net_Away() {
   }
 }
 
-// The other seat hears of it; the program ends at the next timer event, by which time what is
-// queued has left.
+// In play the seat leaves from a pause, so that both machines' games, and their recordings, end
+// after the same tick.
 void GameWindow::Net_Leave() {
   NetPlay& net = *net_;
   if (net.ending) platform_.EndProgram(net.endStatus);
+  if (net.inGame && net.pausedBy == 0) {
+    if (!net.leaving) {
+      net.leaving = true;
+      net.leaveByMs = Net_Now() + kLeavePauseMs;
+      net.session->Pause();
+    }
+    return;
+  }
+  Net_Depart();
+}
+
+// The other seat hears of it; the program ends at the next timer event, by which time what is
+// queued has left.
+void GameWindow::Net_Depart() {
+  NetPlay& net = *net_;
+  net.leaving = false;
   if (net.session) net.session->Leave();
   Recording_End();
   net.inGame = false;

@@ -16,8 +16,8 @@ struct NetGameSetup {
   std::string url;  // ws://HOST:PORT/room/CODE
   uint8_t seat = net::kHostSeat;
   // For the host's waiting sign: the room's code and where the guest connects.
-  std::string room;
-  std::string address;
+  std::string room{};
+  std::string address{};
 };
 
 struct NetPlay {
@@ -37,6 +37,10 @@ struct NetPlay {
   uint8_t pausedBy = 0;  // the seat whose pause holds the game, 0 while it plays
   bool waitSignUp = false;
   int signKey = -1;  // what the waiting sign last said
+  // The player asked to leave: the game pauses first, so that both machines stop at one tick,
+  // and this seat leaves once it is paused, or at leaveByMs if the pause never comes.
+  bool leaving = false;
+  int64_t leaveByMs = 0;
   // Once the game has stopped for good: the status to end with, at the end of the countdown of
   // timer events in which the sign stays up.
   bool ending = false;

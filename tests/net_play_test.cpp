@@ -24,8 +24,6 @@ using Clock = std::chrono::steady_clock;
 
 // The bound of every wait here; a game that passes it has hung.
 constexpr auto kPatience = std::chrono::seconds(20);
-// The tests' tick: the schedule of a machine five times faster than the game's.
-constexpr auto kTick = std::chrono::milliseconds(20);
 
 // A headless platform whose events come from another thread, whose wait blocks on its link, and
 // whose timer falls due on a clock; it writes down the world's hash at every tick the game played
@@ -50,13 +48,15 @@ class LinkedPlatform final : public HeadlessPlatform {
   }
 
   GameWindow* game = nullptr;
+  // The tick of this machine's schedule, many times faster than the game's.
+  std::chrono::milliseconds tick{20};
 
   Event WaitEvent() override {
     const Clock::time_point giveUp = Clock::now() + kPatience;
     for (Event event; Clock::now() < giveUp;) {
       if (PollEvent(event)) return event;
       if (Clock::now() >= nextTick_) {
-        nextTick_ = Clock::now() + kTick;
+        nextTick_ = Clock::now() + tick;
         return Event{EventType::Timer, WindowId::Game, 0, 0, 0};
       }
       if (link_ != nullptr && link_->State() != LinkState::Closed && WaitForMessage(*link_, 5)) {
@@ -156,6 +156,10 @@ TEST(NetPlayTest, TwoWindowsPlayOneGamePauseTogetherAndTheOneLeftIsTold) {
   const std::string url = address + "/room/NETPLAY1";
   Seat host;
   Seat guest;
+  // The guest's schedule runs ahead of the host's, so that it has always played every tick the
+  // host's records let it: it is a tick or more ahead whenever the host stops.
+  host.platform.tick = std::chrono::milliseconds(30);
+  guest.platform.tick = std::chrono::milliseconds(5);
   // The guest may come first: the relay seats it as 1, and it steps back until the host is there.
   guest.Start({.url = url, .seat = net::kGuestSeat});
   host.Start({.url = url, .seat = net::kHostSeat, .room = "NETPLAY1", .address = address});
@@ -191,9 +195,11 @@ TEST(NetPlayTest, TwoWindowsPlayOneGamePauseTogetherAndTheOneLeftIsTold) {
   ASSERT_NE(guest.window.Net(), nullptr);
   EXPECT_TRUE(guest.window.Net()->session->OtherLeft());
 
-  // Every tick both played began from the same world.
+  // Every tick both played began from the same world, and the one that left paused both first:
+  // both games end after the same tick.
   const auto hostHashes = host.platform.Hashes();
   const auto guestHashes = guest.platform.Hashes();
+  EXPECT_EQ(hostHashes.size(), guestHashes.size());
   const size_t both = std::min(hostHashes.size(), guestHashes.size());
   EXPECT_GE(both, pausedAfter + 20);
   for (size_t i = 0; i < both; ++i) {
