@@ -96,6 +96,7 @@ void NetSession::Notice(uint8_t notice, uint8_t seat, int64_t nowMs) {
       // comes again.
       wrongSeat_ = seat != config_.seat;
       if (wrongSeat_) {
+        steppedBack_ = true;
         link_->Close();
         reopenAtMs_ = nowMs + kRetryMs;
       } else {
@@ -179,7 +180,7 @@ void NetSession::Settle(int64_t nowMs) {
   const bool seated = seatGiven_ && !wrongSeat_;
   if (!seated && config_.joinMs > 0 &&
       (nowMs - startMs_ >= config_.joinMs || tries_ > config_.joinMs / kRetryMs)) {
-    if (!seatGiven_) {
+    if (!steppedBack_) {
       StopFor("the relay gave no seat within " + std::to_string(config_.joinMs / 1000) + " s");
     } else {
       StopFor(config_.seat == net::kGuestSeat ? "no game in that room: its host is not there"

@@ -102,6 +102,7 @@ class NetSession {
   int tries_ = 0;
   bool seatGiven_ = false;
   bool wrongSeat_ = false;
+  bool steppedBack_ = false;  // the relay has seated us in the other seat at least once
   bool otherHere_ = false;
   bool otherLeft_ = false;
   bool games_ = false;  // a game has started on this session
