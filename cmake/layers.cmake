@@ -103,6 +103,7 @@ target_link_libraries(kurpo_net PUBLIC kurpo_base)
 kurpo_layer(kurpo_draw OBJECT
   assets/assets.cpp
   draw/captions.cpp
+  draw/net_sign.cpp
   draw/pause_sign.cpp
   draw/screen.cpp
   draw/sprites.cpp)
@@ -119,15 +120,19 @@ kurpo_layer(kurpo_sound OBJECT
 kurpo_include_root(kurpo_sound sound)
 target_link_libraries(kurpo_sound PUBLIC kurpo_sim kurpo_seam)
 
-# The flow: the command line, the game window's events and loop, the title menu.
+# The flow: the command line, the game window's events and loop, the title menu, and a game on two
+# machines: the session with the relay, whose envelope (a header alone) it reads, and the lockstep.
 kurpo_layer(kurpo_shell OBJECT
   shell/command_line.cpp
   shell/game_window.cpp
   shell/input_sample.cpp
+  shell/net_play.cpp
+  shell/net_session.cpp
   shell/recording.cpp
   shell/title_menu.cpp)
-kurpo_include_root(kurpo_shell shell)
-target_link_libraries(kurpo_shell PUBLIC kurpo_draw kurpo_sound kurpo_sim kurpo_seam kurpo_base)
+kurpo_include_root(kurpo_shell shell relay/envelope.h)
+target_link_libraries(kurpo_shell PUBLIC kurpo_draw kurpo_sound kurpo_sim kurpo_seam kurpo_base
+                                         kurpo_net)
 target_compile_definitions(kurpo_shell PRIVATE KURPO_VERSION="${PROJECT_VERSION}")
 
 # The whole game but its platform and its main. Each object library linked here directly puts its

@@ -15,11 +15,15 @@ kurpo_include_root(kurpo_relay_core relay/command_line.h relay/envelope.h relay/
                                     relay/rooms.h)
 target_link_libraries(kurpo_relay_core PUBLIC kurpo_base)
 
-kurpo_layer(kurpo_relay_server STATIC relay/server/relay_server.cpp)
-kurpo_include_root(kurpo_relay_server relay/server/relay_server.h)
+kurpo_layer(kurpo_relay_server STATIC relay/server/hosted_relay.cpp relay/server/relay_server.cpp)
+kurpo_include_root(kurpo_relay_server relay/server/hosted_relay.h relay/server/relay_server.h)
 target_link_libraries(kurpo_relay_server PUBLIC kurpo_relay_core PRIVATE Boost::headers
                                                 Threads::Threads)
 
 add_executable(kurpo-relay relay/server/main.cpp)
 target_compile_options(kurpo-relay PRIVATE ${KURPO_WARNINGS})
 target_link_libraries(kurpo-relay PRIVATE kurpo_relay_server Boost::headers Threads::Threads)
+
+# The game that hosts a game for two runs the server in its own process, on a thread of the
+# server's own.
+target_link_libraries(kurpo PRIVATE kurpo_relay_server)

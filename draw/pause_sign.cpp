@@ -63,10 +63,7 @@ SignButton SignButtonAt(int32_t x, int32_t y) {
   return SignButton::None;
 }
 
-void DrawPauseSign(Image& shown, TextRenderer& text, const Image& frame, bool leaveAsked,
-                   int16_t players, const Offers& offers, std::vector<DrawOp>* recorder) {
-  Painter sign(shown, text);
-  sign.recorder = recorder;
+void DrawSignPanel(Painter& sign, Image& shown, const Image& frame) {
   sign.DrawPicture(frame, 0, 0);
   DimPanel(shown);
   // A thin yellow edge marks the panel off the sea.
@@ -74,6 +71,15 @@ void DrawPauseSign(Image& shown, TextRenderer& text, const Image& frame, bool le
   sign.FillBox(kLeft, kBottom - 1, kRight, kBottom, kYellow);
   sign.FillBox(kLeft, kTop, kLeft + 1, kBottom, kYellow);
   sign.FillBox(kRight - 1, kTop, kRight, kBottom, kYellow);
+}
+
+void DrawPauseSign(Image& shown, TextRenderer& text, const Image& frame, bool leaveAsked,
+                   int16_t players, const Offers& offers, std::vector<DrawOp>* recorder,
+                   std::string_view note) {
+  Painter sign(shown, text);
+  sign.recorder = recorder;
+  DrawSignPanel(sign, shown, frame);
+  if (!note.empty()) sign.DrawText(note, kLeft + kMargin, kTop + 6, kKeyPoints, kWhite);
 
   const std::string_view title = "PAUSED";
   const int32_t titleWidth = sign.TextWidth(title, kTitlePoints);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "draw/raster/image.h"
@@ -17,9 +18,15 @@ namespace kurpo {
 // the game's `players` players and those of the window that the platform offers, and, once Esc
 // has been pressed, that Esc again leaves the game. Played by touch, the sign names the touch
 // controls instead of keys and offers its two buttons. `shown` must have the frame's size;
-// `recorder`, when set, receives the sign's boxes and texts.
+// `recorder`, when set, receives the sign's boxes and texts. A game on two machines names in
+// `note`, in the panel's corner, who paused it.
 void DrawPauseSign(Image& shown, TextRenderer& text, const Image& frame, bool leaveAsked,
-                   int16_t players, const Offers& offers, std::vector<DrawOp>* recorder = nullptr);
+                   int16_t players, const Offers& offers, std::vector<DrawOp>* recorder = nullptr,
+                   std::string_view note = {});
+
+// `shown` becomes `frame` with the sign's panel over it, dimmed and edged, as every sign of the
+// game window has it.
+void DrawSignPanel(Painter& sign, Image& shown, const Image& frame);
 
 // The buttons of the sign played by touch, and where they lie in the window.
 enum class SignButton : uint8_t { None, PlayOn, Leave };

@@ -17,16 +17,28 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: kurpo [--help | --version | --record FILE | --replay FILE]\n"
+    "       kurpo --host [--relay ws://HOST:PORT | --listen ADDR:PORT] [--room CODE]\n"
+    "             [--record FILE]\n"
+    "       kurpo --join ws://HOST:PORT/room/CODE [--record FILE]\n"
     "\n"
     "Kurpo, a small arcade game for one or two players: steer a fish through a drifting sea,\n"
     "trap the enemies in bubbles and kick them away. With no argument the game opens its title\n"
-    "menu; it takes no option that changes play, and keeps no files, settings or scores.\n"
+    "menu; it keeps no files, settings or scores. Two machines play one game for two players\n"
+    "with --host on the one and --join on the other.\n"
     "\n"
     "  --help          print this help, with the controls, and exit\n"
     "  --version       print the version and exit\n"
     "  --record FILE   play as usual, and write every game of this run to FILE as it is played\n"
     "  --replay FILE   show the games recorded in FILE again, and say whether each ends as it\n"
-    "                  did (Space pauses, Esc twice leaves)\n";
+    "                  did (Space pauses, Esc twice leaves)\n"
+    "  --host          host a game for two: print the room's address and wait for player 2\n"
+    "  --relay URL     with --host: meet through the relay at URL rather than one of its own\n"
+    "  --listen ADDR:PORT\n"
+    "                  with --host: its own relay listens there (by default 127.0.0.1 and any\n"
+    "                  free port)\n"
+    "  --room CODE     with --host: the room's code, eight letters and digits (by default a new\n"
+    "                  one)\n"
+    "  --join URL      play player 2 in the room at ws://HOST:PORT/room/CODE, as the host says\n";
 
 // True when everything went out; a full disk or a closed pipe is worth exit status 1.
 bool PrintHelp(std::FILE* out) {
@@ -76,27 +88,54 @@ std::optional<int> HandleCommandLine(std::span<const char* const> args, std::FIL
     std::fprintf(out, "kurpo %s\n", KURPO_VERSION);
     return std::fflush(out) == 0 && std::ferror(out) == 0 ? 0 : 1;
   }
-  // The options of a run: the player's file to record into, or one to replay.
+  // The options of a run: the player's file to record into, or one to replay, and the game on
+  // two machines.
   RunOptions taken;
-  // Each option takes its file with it: the words go two at a time.
+  struct Valued {
+    std::string_view name;
+    std::string* value;
+  };
+  const Valued valued[] = {{"--record", &taken.record}, {"--replay", &taken.replay},
+                           {"--relay", &taken.relay},   {"--room", &taken.room},
+                           {"--listen", &taken.listen}, {"--join", &taken.join}};
   size_t word = 1;
-  for (; word < args.size(); word += 2) {
+  while (word < args.size()) {
     const std::string_view option = args[word] != nullptr ? args[word] : "";
-    std::string* file = option == "--record"   ? &taken.record
-                        : option == "--replay" ? &taken.replay
-                                               : nullptr;
-    if (file == nullptr) break;
+    if (option == "--host" && !taken.host) {
+      taken.host = true;
+      ++word;
+      continue;
+    }
+    const Valued* found = nullptr;
+    for (const Valued& each : valued) {
+      if (each.name == option) found = &each;
+    }
+    if (found == nullptr) break;
     const char* value = word + 1 < args.size() ? args[word + 1] : nullptr;
-    if (value == nullptr || *value == '\0' || !file->empty()) {
-      std::fprintf(err, "kurpo: %.*s takes one file, once; see kurpo --help\n", int(option.size()),
+    if (value == nullptr || *value == '\0' || !found->value->empty()) {
+      std::fprintf(err, "kurpo: %.*s takes one value, once; see kurpo --help\n", int(option.size()),
                    option.data());
       return kExitUsage;
     }
-    *file = value;
+    *found->value = value;
+    word += 2;
   }
   if (word == args.size()) {
+    const char* refusal = nullptr;
     if (!taken.record.empty() && !taken.replay.empty()) {
-      std::fprintf(err, "kurpo: a replay is not recorded again: --record or --replay, not both\n");
+      refusal = "a replay is not recorded again: --record or --replay, not both";
+    } else if (taken.host && !taken.join.empty()) {
+      refusal = "a game for two has one host: --host or --join, not both";
+    } else if (!taken.replay.empty() && (taken.host || !taken.join.empty())) {
+      refusal = "a replay plays alone: --replay does not go with --host or --join";
+    } else if (!taken.host &&
+               (!taken.relay.empty() || !taken.room.empty() || !taken.listen.empty())) {
+      refusal = "--relay, --listen and --room go with --host";
+    } else if (!taken.relay.empty() && !taken.listen.empty()) {
+      refusal = "the host meets through a relay or listens with its own: --relay or --listen";
+    }
+    if (refusal != nullptr) {
+      std::fprintf(err, "kurpo: %s\n", refusal);
       return kExitUsage;
     }
     if (run != nullptr) *run = taken;

@@ -52,6 +52,10 @@ void GameWindow::Form_Load() {
     Replay_Next();
     return;
   }
+  if (net_) {
+    Net_Load();
+    return;
+  }
   P_Exe = False;
   Sign_Hide();
   if (!title_) title_ = std::make_unique<Frm_Title>(*this, platform_, titlePicture_);
@@ -75,7 +79,9 @@ void GameWindow::Form_Load() {
 }
 
 void GameWindow::Form_KeyDown(int16_t KeyCode, int16_t /*Shift*/) {
-  if (KeyCode == vk::Space) {
+  if (net_) {
+    Net_KeyDown(KeyCode);
+  } else if (KeyCode == vk::Space) {
     if (Running == False) {
       Game_Resume();
     } else {
@@ -112,7 +118,11 @@ void GameWindow::Form_Click(int32_t x, int32_t y) {
 // The player is looking elsewhere: the game waits for them as Space would have it, and only
 // Space brings it back.
 void GameWindow::Form_Away() {
-  if (Running == True) Game_Pause();
+  if (net_) {
+    Net_Away();
+  } else if (Running == True) {
+    Game_Pause();
+  }
 }
 
 void GameWindow::Game_Pause() {
@@ -134,7 +144,7 @@ void GameWindow::Game_Resume() {
 // No tick draws while the game is paused, so the frame under the sign stays as it is.
 void GameWindow::Sign_Show() {
   DrawPauseSign(signShown_, text, platform_.WindowImage(WindowId::Game), leaveAsked_, Player,
-                platform_.PlayerOffers());
+                platform_.PlayerOffers(), nullptr, signNote_);
   platform_.ShowInstead(WindowId::Game, &signShown_);
   signUp_ = true;
   platform_.Repaint(WindowId::Game);
@@ -158,12 +168,20 @@ void GameWindow::Game_Leave() {
 
 // The sounds of a tick come from what it changed in the world.
 void GameWindow::Tim_mainO_Timer() {
+  if (net_) {
+    Net_Timer();
+    return;
+  }
   if (Running != True) return;
   // A recorded game that its player left, or closed the window on, ends where its records end.
   if (replay_ != nullptr && records_ != nullptr && nextRecord_ >= records_->size()) {
     Form_Load();
     return;
   }
+  Tick_Run();
+}
+
+void GameWindow::Tick_Run() {
   const sound::WorldBefore before = sound::Snapshot(*this);
   Game_Tick();
   const SoundSet sounds = sound::TickSounds(before, *this);
@@ -174,7 +192,9 @@ void GameWindow::Tim_mainO_Timer() {
 // a caption has run its course, Screen_Draw brings the menu back and a new game may start inside
 // this tick: the contacts then find the freshly reset world and change nothing.
 void GameWindow::Game_Tick() {
-  if (records_ == nullptr) {
+  if (net_ && net_->inGame) {
+    Input = netInput_;
+  } else if (records_ == nullptr) {
     Input = SampleInput(Player, platform_);
   } else {
     Input = nextRecord_ < records_->size() ? (*records_)[nextRecord_] : InputRec{};
@@ -228,8 +248,13 @@ void GameWindow::Dispatch(const Event& event) {
       if (event.window == WindowId::Game) Form_Away();
       break;
     case EventType::Net:
+      if (net_) Net_Advance();
       break;
     case EventType::Close:
+      if (net_) {
+        Net_Leave();
+        break;
+      }
       // Closing either window ends the game: there is nothing to save and nothing to wait for
       // but the end of the game's recording.
       Recording_End();
@@ -237,7 +262,8 @@ void GameWindow::Dispatch(const Event& event) {
   }
   // What a handler drew reaches the screen once the handler has returned.
   if (event.type == EventType::Timer) {
-    if (platform_.IsWindowShown(WindowId::Game)) platform_.Repaint(WindowId::Game);
+    // A game on two machines repaints as its ticks run, which is not always at a timer event.
+    if (!net_ && platform_.IsWindowShown(WindowId::Game)) platform_.Repaint(WindowId::Game);
   } else if (event.window == WindowId::Title && menu != nullptr && !menu->Closed()) {
     // A menu event never frees the menu: that waits until the wait in Form_Load has ended.
     menu->Paint();

@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "draw/raster/image.h"
 #include "platform/platform.h"
+#include "shell/net_play.h"
 #include "shell/recording.h"
 #include "sim/world.h"
 
@@ -65,6 +68,11 @@ class GameWindow final : public Frm_mainO {
     replay_ = recording;
     watcher_ = watcher;
   }
+  // Set before Run: the game is one of two machines' through the relay, with no menu: it meets the
+  // other seat, plays 2-player games of the host's seed, its player steering this seat's fish
+  // with player 1's keys, and ends when either seat leaves.
+  void PlayOverNet(const NetGameSetup& setup);
+  const NetPlay* Net() const { return net_.get(); }
   // From now on each tick reads the next of these records rather than the keys.
   void PlayRecords(const std::vector<InputRec>* records);
   size_t RecordsPlayed() const { return nextRecord_; }
@@ -86,6 +94,25 @@ class GameWindow final : public Frm_mainO {
   void Recording_End();
   // The replayed game that has just ended is checked, and the next one starts.
   void Replay_Next();
+  // One tick and its sounds.
+  void Tick_Run();
+
+  // A game on two machines (shell/net_play.cpp). Its load waits for the other seat with the
+  // waiting sign up; each timer event and link event pumps the session and runs the tick once
+  // both records are there.
+  void Net_Load();
+  void Net_Start();
+  void Net_Timer();
+  void Net_Advance();
+  void Net_KeyDown(int16_t KeyCode);
+  void Net_Away();
+  void Net_Leave();
+  void Net_Depart();
+  void Net_Stopped();
+  void Net_ShowSign(std::string_view title, std::string_view line1, std::string_view line2 = {},
+                    std::string_view line3 = {});
+  void Net_ShowWaiting();
+  int64_t Net_Now();
 
   std::unique_ptr<Frm_Title> title_;
   Image titlePicture_;
@@ -93,6 +120,11 @@ class GameWindow final : public Frm_mainO {
   // What the game window shows while paused: the last frame with the sign over it.
   Image signShown_;
   bool signUp_ = false;
+  // Who paused, on the pause sign of a game on two machines.
+  std::string signNote_;
+
+  std::unique_ptr<NetPlay> net_;
+  InputRec netInput_;
 
   RecordingWriter* recorder_ = nullptr;
   const Recording* replay_ = nullptr;

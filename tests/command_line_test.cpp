@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kurpo {
@@ -41,6 +42,20 @@ Printed Handle(std::vector<const char*> args) {
   return printed;
 }
 
+// What a command line that is taken gives, field by field, the files first.
+RunOptions Taken(std::string record, std::string replay, bool host = false, std::string relay = "",
+                 std::string room = "", std::string listen = "", std::string join = "") {
+  RunOptions run;
+  run.record = std::move(record);
+  run.replay = std::move(replay);
+  run.host = host;
+  run.relay = std::move(relay);
+  run.room = std::move(room);
+  run.listen = std::move(listen);
+  run.join = std::move(join);
+  return run;
+}
+
 TEST(CommandLineTest, NoArgumentStartsTheGameAndPrintsNothing) {
   const Printed printed = Handle({});
   EXPECT_FALSE(printed.status.has_value());
@@ -56,9 +71,10 @@ TEST(CommandLineTest, HelpGivesTheUsageAndEveryControl) {
       printed.out.rfind("Usage: kurpo [--help | --version | --record FILE | --replay FILE]\n", 0),
       0u)
       << printed.out;
-  for (const char* key : {"Y G N J", "W A S D", "W A S D or arrows", "Z", "keypad 8 4 2 6",
-                          "Up arrow", "Space", "Esc", "F11", "M", "Ctrl+= Ctrl+-",
-                          "Up, Down and Enter", "Start", "--record FILE", "--replay FILE"}) {
+  for (const char* key :
+       {"Y G N J", "W A S D", "W A S D or arrows", "Z", "keypad 8 4 2 6", "Up arrow", "Space",
+        "Esc", "F11", "M", "Ctrl+= Ctrl+-", "Up, Down and Enter", "Start", "--record FILE",
+        "--replay FILE", "--host", "--join"}) {
     EXPECT_NE(printed.out.find(key), std::string::npos) << key << " is missing from\n"
                                                         << printed.out;
   }
@@ -118,8 +134,8 @@ TEST(CommandLineTest, RecordAndReplayTakeOneFileEach) {
     RunOptions run;
   };
   const Case cases[] = {
-      {{"--record", "games.txt"}, std::nullopt, {"games.txt", ""}},
-      {{"--replay", "-odd name"}, std::nullopt, {"", "-odd name"}},
+      {{"--record", "games.txt"}, std::nullopt, Taken("games.txt", "")},
+      {{"--replay", "-odd name"}, std::nullopt, Taken("", "-odd name")},
       {{"--record"}, kExitUsage, {}},
       {{"--replay", ""}, kExitUsage, {}},
       {{"--record", "a", "--record", "b"}, kExitUsage, {}},
@@ -132,7 +148,7 @@ TEST(CommandLineTest, RecordAndReplayTakeOneFileEach) {
     args.insert(args.begin(), "kurpo");
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    RunOptions run{"untouched", "untouched"};
+    RunOptions run = Taken("untouched", "untouched");
     const std::optional<int> status = HandleCommandLine(args, out, err, &run);
     const std::string said = ReadBack(err);
     EXPECT_EQ(ReadBack(out), "");
@@ -159,6 +175,62 @@ TEST(CommandLineTest, HelpOrVersionThatCannotBeWrittenFails) {
     EXPECT_EQ(HandleCommandLine(args, full, err), 1) << option;
     std::fclose(full);
     EXPECT_EQ(ReadBack(err), "") << option;
+  }
+}
+
+// A game on two machines: the host with its relay or another's, its room, and the guest's room;
+// options of the one role are refused with the other, and every value is taken once.
+TEST(CommandLineTest, HostAndJoinTakeTheirOwnOptions) {
+  struct Case {
+    std::vector<const char*> args;
+    std::optional<int> status;
+    RunOptions run;
+  };
+  const Case cases[] = {
+      {{"--host"}, std::nullopt, Taken("", "", true)},
+      {{"--host", "--room", "abcd1234", "--record", "r.txt"},
+       std::nullopt,
+       Taken("r.txt", "", true, "", "abcd1234")},
+      {{"--relay", "ws://10.0.0.2:7410", "--host"},
+       std::nullopt,
+       Taken("", "", true, "ws://10.0.0.2:7410")},
+      {{"--host", "--listen", "0.0.0.0:7411"},
+       std::nullopt,
+       Taken("", "", true, "", "", "0.0.0.0:7411")},
+      {{"--join", "ws://h:1/room/ABCDEFGH"},
+       std::nullopt,
+       Taken("", "", false, "", "", "", "ws://h:1/room/ABCDEFGH")},
+      {{"--host", "--host"}, kExitUsage, {}},
+      {{"--host", "--join", "ws://h:1/room/ABCDEFGH"}, kExitUsage, {}},
+      {{"--room", "ABCDEFGH"}, kExitUsage, {}},
+      {{"--join", "ws://h:1/room/ABCDEFGH", "--relay", "ws://h:1"}, kExitUsage, {}},
+      {{"--host", "--relay", "ws://h:1", "--listen", "127.0.0.1:0"}, kExitUsage, {}},
+      {{"--host", "--replay", "r.txt"}, kExitUsage, {}},
+      {{"--join"}, kExitUsage, {}},
+      {{"--host", "--room"}, kExitUsage, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> args = c.args;
+    args.insert(args.begin(), "kurpo");
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    RunOptions run = Taken("untouched", "");
+    const std::optional<int> status = HandleCommandLine(args, out, err, &run);
+    const std::string said = ReadBack(err);
+    EXPECT_EQ(ReadBack(out), "");
+    EXPECT_EQ(status, c.status) << args[1] << ", " << c.args.size() << " words: " << said;
+    if (!c.status) {
+      EXPECT_EQ(run.record, c.run.record);
+      EXPECT_EQ(run.host, c.run.host);
+      EXPECT_EQ(run.relay, c.run.relay);
+      EXPECT_EQ(run.room, c.run.room);
+      EXPECT_EQ(run.listen, c.run.listen);
+      EXPECT_EQ(run.join, c.run.join);
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+      EXPECT_EQ(run.record, "untouched") << "a refused line sets nothing";
+    }
   }
 }
 

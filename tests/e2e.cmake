@@ -38,9 +38,17 @@ if(X11_FOUND)
   set_tests_properties(e2e_record_replay PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
                                                     RUN_SERIAL TRUE)
 
+  # One game on two machines: the host with its own relay and the guest, on one X server.
+  add_test(NAME e2e_two_machines
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/two_machines.sh $<TARGET_FILE:kurpo>
+                   $<TARGET_FILE:kurpo-trace> $<TARGET_FILE:kurpo_close_window>)
+  set_tests_properties(e2e_two_machines PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+                                                   RUN_SERIAL TRUE)
+
   # A test machine has no sound card: SDL's dummy device stands in for one, or the game would
   # rightly say on stderr that it plays silently, which these tests take for a fault.
-  set_property(TEST e2e_game_on_screen e2e_gamepads e2e_record_replay APPEND PROPERTY ENVIRONMENT
+  set_property(TEST e2e_game_on_screen e2e_gamepads e2e_record_replay e2e_two_machines APPEND
+                    PROPERTY ENVIRONMENT
                                                                     SDL_AUDIODRIVER=dummy)
   if(TEST e2e_fullscreen)
     set_property(TEST e2e_fullscreen APPEND PROPERTY ENVIRONMENT SDL_AUDIODRIVER=dummy)

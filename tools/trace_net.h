@@ -1,17 +1,13 @@
-// One seat of a game on two machines, for kurpo-trace --net: the seat's link to the relay and its
-// side of the lockstep, in a headless run that waits for the other seat a bounded time at a go.
+// One seat of a game on two machines, for kurpo-trace --net: the game's own session with the relay
+// and the lockstep, in a headless run that waits for the other seat a bounded time at a go.
 #pragma once
 
-#include <array>
 #include <chrono>
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <string>
 
-#include "net/lockstep.h"
 #include "platform/headless/headless_platform.h"
-#include "relay/envelope.h"
+#include "shell/net_session.h"
 #include "tools/trace_core.h"
 
 namespace kurpo::trace {
@@ -28,7 +24,7 @@ class NetSeat {
   // Takes the seat and waits until both seats have agreed on the game; empty then, or why not.
   std::string Join();
   // The game both seats play.
-  uint64_t Seed() const { return peer_->Game().seed; }
+  uint64_t Seed() const { return session_.Seed(); }
 
   // Sends what this seat holds at `tick` from the keys file, whose ticks are those at which records
   // play, and gives both seats' records for the tick. Tick 0 is the new game before its first tick:
@@ -44,29 +40,13 @@ class NetSeat {
   using Clock = std::chrono::steady_clock;
 
   int64_t NowMs() const;
-  uint8_t OtherSeat() const;
-  void Send();
-  void Pump();
-  bool Wait();
-  void Notice(relay::Notice notice, uint8_t seat);
-  void Meet();
-  static std::string Why(const net::Stop& stop);
+  // Waits a bounded time for the link, or for the time of the next try while there is none.
+  void Wait();
 
   HeadlessPlatform& platform_;
-  std::string url_;
-  uint8_t seat_;
-  uint64_t seed_;
   Clock::time_point start_;
-  // Made once both seats are in the room, anew at each try to join.
-  std::optional<net::Lockstep> peer_;
-  std::unique_ptr<NetLink> link_;
-  std::array<uint8_t, kLinkMessageMax + 1> buffer_{};
-  std::string refusal_;
+  NetSession session_;
   std::string failure_;
-  bool seatGiven_ = false;
-  bool wrongSeat_ = false;
-  bool otherHere_ = false;
-  bool otherLeft_ = false;
 };
 
 }  // namespace kurpo::trace

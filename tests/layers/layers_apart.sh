@@ -66,6 +66,8 @@ probes=(
   "platform/sdl/sdl_keys.cpp yes platform/pad_seats.h draw/raster/xpm.h"
   "platform/sdl/sdl_keys.cpp no  sim/world.h shell/title_menu.h platform/headless/headless_platform.h"
   "shell/title_menu.cpp    no  platform/link/beast_link.h platform/link/link_watch.h"
+  "shell/net_session.cpp   yes net/lockstep.h relay/envelope.h"
+  "shell/net_session.cpp   no  relay/server/hosted_relay.h relay/rooms.h platform/link/link_watch.h"
   "sim/world.cpp           no  platform/link/beast_link.h platform/link_url.h"
   "platform/headless/headless_platform.cpp yes platform/link/link_watch.h platform/net_link.h"
   "relay/rooms.cpp         yes relay/envelope.h base/quoted.h"
