@@ -179,10 +179,15 @@ void Lockstep::Offer(uint32_t tick, uint8_t controls, uint64_t worldHash, int64_
 
 Answer Lockstep::Ready(uint32_t tick, int64_t nowMs) {
   Answer answer;
+  // A peer that left after playing a tick sent every record up to it first: this side plays up to
+  // there too, so both games end after the same tick.
+  const bool beforePeerLeft = stop_.fault == Fault::Left && stop_.byPeer &&
+                              int64_t(tick) < int64_t(stop_.tick) && int64_t(tick) == next_ &&
+                              SourceTick(tick) <= received_;
   if (!Stopped() && Started() && int64_t(tick) != next_) {
     Finish(Fault::OutOfTurn, tick, "a tick asked for out of turn");
   }
-  if (Stopped()) {
+  if (Stopped() && !beforePeerLeft) {
     answer.state = Answer::State::Stopped;
     return answer;
   }
@@ -192,6 +197,12 @@ Answer Lockstep::Ready(uint32_t tick, int64_t nowMs) {
   }
   answer.waitedMs = nowMs - waitingSinceMs_;
   const int64_t source = SourceTick(tick);
+  if (beforePeerLeft) {
+    answer.input = Played(source);
+    answer.state = Answer::State::Ready;
+    next_ = tick + 1;
+    return answer;
+  }
   if (Started() && source > offered_) {
     Finish(Fault::OutOfTurn, tick, "a tick asked for before its record was offered");
     answer.state = Answer::State::Stopped;
@@ -209,16 +220,19 @@ Answer Lockstep::Ready(uint32_t tick, int64_t nowMs) {
     waitingFor_ = -1;
     return answer;
   }
-  if (source >= 0) {
-    const Slot& mine = mine_[source % kRing];
-    const Slot& theirs = theirs_[source % kRing];
-    answer.input.Held = uint16_t(mine.controls << (kControls * SeatIndex(config_.seat)) |
-                                 theirs.controls << (kControls * SeatIndex(peerSeat_)));
-  }
+  answer.input = Played(source);
   answer.state = Answer::State::Ready;
   next_ = tick + 1;
   DropOldChanges();
   return answer;
+}
+
+InputRec Lockstep::Played(int64_t source) const {
+  if (source < 0) return {};
+  const Slot& mine = mine_[source % kRing];
+  const Slot& theirs = theirs_[source % kRing];
+  return InputRec{uint16_t(mine.controls << (kControls * SeatIndex(config_.seat)) |
+                           theirs.controls << (kControls * SeatIndex(peerSeat_)))};
 }
 
 void Lockstep::Pause() {

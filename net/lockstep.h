@@ -161,6 +161,8 @@ class Lockstep {
   // The tick whose records play at `tick`: the last held whose delay brings it there by then
   // (when the delay rises, one tick plays the records before it again), -1 before the first.
   int64_t SourceTick(int64_t tick) const;
+  // Both seats' records held at `source`, as the tick they play at reads them.
+  InputRec Played(int64_t source) const;
   bool AddChange(int64_t from, uint8_t delay);
   void DropOldChanges();
   void ProposeDelay(int64_t tick);

@@ -354,6 +354,41 @@ TEST(NetLockstepTest, AHelloOfAnotherVersionOrSeatIsRefusedOnBothSides) {
   EXPECT_EQ(guest.Ready(0, 0).state, Answer::State::Stopped);
 }
 
+// A player who leaves after its last tick has sent every record that tick needed: the other side,
+// a tick or two behind, still plays up to there with the same records, and no further.
+TEST(NetLockstepTest, TheOtherSidePlaysUpToTheTickThePlayerLeftAfter) {
+  Lockstep host({.seat = kHostSeat, .seed = 5, .players = 2});
+  Lockstep guest({.seat = kGuestSeat});
+  Exchange(host, guest);
+  std::vector<InputRec> hostPlayed;
+  std::vector<InputRec> guestPlayed;
+  // The host plays ticks 0 to 10; the guest, two ticks behind, plays to 8 and has offered 9.
+  for (uint32_t tick = 0; tick <= 10; ++tick) {
+    if (tick <= 9) guest.Offer(tick, uint8_t(tick % 31), 0, 0);
+    host.Offer(tick, uint8_t((tick * 7) % 31), 0, 0);
+    Exchange(host, guest);
+    const Answer answer = host.Ready(tick, 0);
+    ASSERT_EQ(answer.state, Answer::State::Ready) << tick;
+    hostPlayed.push_back(answer.input);
+    if (tick <= 8) {
+      const Answer lagging = guest.Ready(tick, 0);
+      ASSERT_EQ(lagging.state, Answer::State::Ready) << tick;
+      guestPlayed.push_back(lagging.input);
+    }
+  }
+  host.Leave();
+  Exchange(host, guest);
+  ASSERT_NE(guest.Stopped(), nullptr);
+  EXPECT_EQ(guest.Stopped()->fault, Fault::Left);
+  for (uint32_t tick = 9; tick <= 10; ++tick) {
+    const Answer answer = guest.Ready(tick, 0);
+    ASSERT_EQ(answer.state, Answer::State::Ready) << tick;
+    guestPlayed.push_back(answer.input);
+  }
+  EXPECT_EQ(guestPlayed, hostPlayed);
+  EXPECT_EQ(guest.Ready(11, 0).state, Answer::State::Stopped);
+}
+
 TEST(NetLockstepTest, BadMessagesInPlayAreRefusedWithTheirReason) {
   struct Case {
     const char* name;
