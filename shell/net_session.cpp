@@ -112,7 +112,8 @@ void NetSession::Notice(uint8_t notice, uint8_t seat, int64_t nowMs) {
       if (seat != OtherSeat() || wrongSeat_) break;
       if (games_) {
         otherLeft_ = true;
-        StopFor("player " + std::to_string(OtherSeat()) + " left");
+        // In play the ticks the other seat's records reach are still played; Ready ends it.
+        if (state_ != State::Started) StopFor("player " + std::to_string(OtherSeat()) + " left");
       } else {
         // Gone before the game began: we wait for whoever takes the seat next.
         otherHere_ = false;
@@ -162,11 +163,14 @@ void NetSession::NextGame() {
   Send();
 }
 
-void NetSession::Settle(int64_t nowMs) {
+void NetSession::Settle(int64_t nowMs, bool over) {
   if (state_ == State::Stopped) return;
   if (peer_) {
     if (const net::Stop* stop = peer_->Stopped()) {
       if (stop->fault == net::Fault::Left && stop->byPeer) otherLeft_ = true;
+      // A peer that left said after which tick: the game plays up to there, and Ready says when
+      // it is over.
+      if (otherLeft_ && state_ == State::Started && !over) return;
       StopFor(otherLeft_ ? "player " + std::to_string(OtherSeat()) + " left" : StopText(*stop));
       return;
     }
@@ -213,9 +217,12 @@ net::Answer NetSession::Ready(uint32_t tick, int64_t nowMs) {
     stopped.state = net::Answer::State::Stopped;
     return stopped;
   }
-  const net::Answer answer = peer_->Ready(tick, nowMs);
+  net::Answer answer = peer_->Ready(tick, nowMs);
   Send();
-  if (answer.state == net::Answer::State::Stopped) Settle(nowMs);
+  // A seat gone from the room sends nothing more: a tick still waiting for it never comes.
+  if (answer.state == net::Answer::State::Waiting && otherLeft_)
+    answer.state = net::Answer::State::Stopped;
+  if (answer.state == net::Answer::State::Stopped) Settle(nowMs, true);
   return answer;
 }
 

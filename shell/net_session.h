@@ -92,7 +92,8 @@ class NetSession {
   net::LockstepConfig Lockstep() const;
   void NextGame();
   void StopFor(std::string why);
-  void Settle(int64_t nowMs);
+  // What the lockstep and the link say now; `over` once Ready has said the game is over.
+  void Settle(int64_t nowMs, bool over = false);
 
   Platform& platform_;
   NetSessionConfig config_;

@@ -109,9 +109,13 @@ TEST_F(NetSessionTest, PlaysTheHostsGamesAndTheNextOnlyOnceBothAskAndStopsWhenOn
   EXPECT_EQ(host.session.Seed(), 99u);
   PlayTicks(host, guest, 10);
 
+  // The guest hears the host has gone as it asks for its next tick, as its game does every tick.
+  guest.session.Offer(10, 1, 7, NowMs());
   host.session.Leave();
-  ASSERT_TRUE(PumpUntil(host, guest,
-                        [&] { return guest.session.GetState() == NetSession::State::Stopped; }));
+  ASSERT_TRUE(PumpUntil(host, guest, [&] {
+    guest.session.Ready(10, NowMs());
+    return guest.session.GetState() == NetSession::State::Stopped;
+  }));
   EXPECT_TRUE(guest.session.OtherLeft());
   EXPECT_EQ(guest.session.Why(), "player 1 left");
 }
