@@ -80,14 +80,18 @@ void DrawPauseSign(Image& shown, TextRenderer& text, const Image& frame, bool le
   sign.recorder = recorder;
   DrawSignPanel(sign, shown, frame);
   if (!note.empty()) sign.DrawText(note, kLeft + kMargin, kTop + 6, kKeyPoints, kWhite);
-
-  const std::string_view title = "PAUSED";
-  const int32_t titleWidth = sign.TextWidth(title, kTitlePoints);
-  sign.DrawText(title, (kLeft + kRight - titleWidth) / 2, kTop + 8, kTitlePoints, kYellow);
   // The sound as it stands, in the corner, where it never takes a line of the keys.
   const std::string_view sound = offers.soundOn ? controls::kSoundOn : controls::kSoundOff;
-  sign.DrawText(sound, kRight - kMargin - sign.TextWidth(sound, kKeyPoints), kTop + 6, kKeyPoints,
-                kGrey);
+  const int32_t soundLeft = kRight - kMargin - sign.TextWidth(sound, kKeyPoints);
+  sign.DrawText(sound, soundLeft, kTop + 6, kKeyPoints, kGrey);
+
+  // The title stands in the middle of the panel, or of what a note in the corner leaves of it.
+  const std::string_view title = "PAUSED";
+  const int32_t titleWidth = sign.TextWidth(title, kTitlePoints);
+  const int32_t titleFrom =
+      note.empty() ? kLeft : kLeft + kMargin + sign.TextWidth(note, kKeyPoints);
+  const int32_t titleTo = note.empty() ? kRight : soundLeft;
+  sign.DrawText(title, (titleFrom + titleTo - titleWidth) / 2, kTop + 8, kTitlePoints, kYellow);
 
   // Only the players of this game: alone, player 1 has the arrows too.
   const bool alone = players == 1;

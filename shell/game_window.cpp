@@ -143,8 +143,10 @@ void GameWindow::Game_Resume() {
 
 // No tick draws while the game is paused, so the frame under the sign stays as it is.
 void GameWindow::Sign_Show() {
-  DrawPauseSign(signShown_, text, platform_.WindowImage(WindowId::Game), leaveAsked_, Player,
-                platform_.PlayerOffers(), nullptr, signNote_);
+  // On two machines each keyboard has one player, who steers as a player alone does.
+  const int16_t atThisKeyboard = net_ ? int16_t(1) : Player;
+  DrawPauseSign(signShown_, text, platform_.WindowImage(WindowId::Game), leaveAsked_,
+                atThisKeyboard, platform_.PlayerOffers(), nullptr, signNote_);
   platform_.ShowInstead(WindowId::Game, &signShown_);
   signUp_ = true;
   platform_.Repaint(WindowId::Game);

@@ -121,7 +121,9 @@ void GameWindow::Net_Advance() {
     if (!net.offered) {
       if (!net.tickDue) return;
       net.tickDue = false;
-      const uint8_t controls = uint8_t(SampleInput(2, platform_).Held & kLocalControls);
+      // The one player at this keyboard steers as a player alone does: player 1's keys, W A S D
+      // and the arrows, or the first pad.
+      const uint8_t controls = uint8_t(SampleInput(1, platform_).Held & kLocalControls);
       session.Offer(net.tick, controls, WorldHash(*this), now);
       net.offered = true;
     }

@@ -39,10 +39,11 @@ class PauseSignTest : public GameTest {
 
   Offers offers;
 
-  std::vector<DrawOp> DrawSign(bool leaveAsked, Image& shown, int16_t players = 2) {
+  std::vector<DrawOp> DrawSign(bool leaveAsked, Image& shown, int16_t players = 2,
+                               std::string_view note = {}) {
     std::vector<DrawOp> ops;
     DrawPauseSign(shown, game.text, platform.WindowImage(WindowId::Game), leaveAsked, players,
-                  offers, &ops);
+                  offers, &ops, note);
     return ops;
   }
 
@@ -87,18 +88,20 @@ TEST_F(PauseSignTest, AloneTellsOnlyPlayerOneAndTheArrows) {
 // Readable at 1 x: every line in the small font or larger, wholly inside the window, and no two
 // lines of text on top of each other.
 TEST_F(PauseSignTest, EveryLineFitsTheWindowAndNoneCoversAnother) {
-  for (const auto& [leaveAsked, players, touch] : {std::tuple{false, 2, false},
-                                                   {true, 2, false},
-                                                   {false, 1, false},
-                                                   {true, 1, false},
-                                                   {false, 2, true},
-                                                   {true, 2, true},
-                                                   {false, 1, true}}) {
-    SCOPED_TRACE(::testing::Message()
-                 << players << " players, leave asked " << leaveAsked << ", touch " << touch);
+  // The last case is a game on two machines: one player at this keyboard, and who paused it.
+  for (const auto& [leaveAsked, players, touch, note] : {std::tuple{false, 2, false, ""},
+                                                         {true, 2, false, ""},
+                                                         {false, 1, false, ""},
+                                                         {true, 1, false, ""},
+                                                         {false, 2, true, ""},
+                                                         {true, 2, true, ""},
+                                                         {false, 1, true, ""},
+                                                         {true, 1, false, "player 2 paused"}}) {
+    SCOPED_TRACE(::testing::Message() << players << " players, leave asked " << leaveAsked
+                                      << ", touch " << touch << ", note " << note);
     offers.touch = touch;
     Image shown(400, 300);
-    const std::vector<DrawOp> ops = DrawSign(leaveAsked, shown, int16_t(players));
+    const std::vector<DrawOp> ops = DrawSign(leaveAsked, shown, int16_t(players), note);
     struct Box {
       int x1, y1, x2, y2;
       std::string text;

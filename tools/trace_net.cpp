@@ -23,11 +23,12 @@ constexpr int kWaitSliceMs = 100;
 constexpr int kLeaveWaits = 10;
 constexpr int kLeaveWaitMs = 10;
 
-// The five controls player 1's keys hold at that tick of the keys file.
+// The five controls player 1's keys hold at that tick of the keys file, as the game samples the
+// one player at a machine's keyboard.
 uint8_t ControlsAt(const KeyScript& keys, int64_t tick) {
   const auto line = keys.find(tick);
   if (line == keys.end()) return 0;
-  const InputRec held = SampleKeys(2, [&line](int keyCode) {
+  const InputRec held = SampleKeys(1, [&line](int keyCode) {
     for (const int key : line->second)
       if (key == keyCode) return true;
     return false;
