@@ -56,9 +56,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     peer.Receive(bytes, nowMs);
     const kurpo::net::Answer answer = player.Play(peer, nowMs);
     if ((answer.input.Held & ~kurpo::kInputBits) != 0) __builtin_trap();
-    if (stoppedBefore && (peer.Stopped() == nullptr || peer.Ready(player.tick, nowMs).state !=
-                                                           kurpo::net::Answer::State::Stopped)) {
-      __builtin_trap();
+    // A stopped peer stays stopped; one whose peer left plays on only up to the tick the peer left
+    // after, and never waits for more.
+    if (stoppedBefore) {
+      const kurpo::net::Stop* stop = peer.Stopped();
+      if (stop == nullptr) __builtin_trap();
+      const bool leftLater =
+          stop->fault == kurpo::net::Fault::Left && stop->byPeer && player.tick < stop->tick;
+      const kurpo::net::Answer::State after = peer.Ready(player.tick, nowMs).state;
+      if (!leftLater && after != kurpo::net::Answer::State::Stopped) __builtin_trap();
+      if (leftLater && after != kurpo::net::Answer::State::Stopped &&
+          after != kurpo::net::Answer::State::Ready) {
+        __builtin_trap();
+      }
     }
     CheckSent(peer);
   }
