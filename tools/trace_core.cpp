@@ -461,17 +461,9 @@ class Run {
         for (const int key : nextKeys->second)
           platform_.SetKeyHeld(key, true);
       }
-      ops_.clear();
-      bool menu = false;
-      try {
-        game_.Game_Tick();
-      } catch (const NoMoreEvents&) {
-        // The captions have run their course and the title menu waits for a choice that no one
-        // will make: the world stands as the game left it.
-        menu = true;
-      }
-      if (!Emit(tick, menu)) return kExitFailure;
-      if (menu) return ReachedEveryFrame(options_, tick) ? 0 : kExitFailure;
+      const Stepped stepped = Step(tick);
+      if (stepped == Stepped::Failed) return kExitFailure;
+      if (stepped == Stepped::Menu) return ReachedEveryFrame(options_, tick) ? 0 : kExitFailure;
     }
     return 0;
   }
@@ -532,15 +524,9 @@ class Run {
       }
       if (tick == 0) continue;
       played.push_back(input);
-      ops_.clear();
-      bool menu = false;
-      try {
-        game_.Game_Tick();
-      } catch (const NoMoreEvents&) {
-        menu = true;
-      }
-      if (!Emit(tick, menu)) status = kExitFailure;
-      if (menu) break;
+      const Stepped stepped = Step(tick);
+      if (stepped == Stepped::Failed) status = kExitFailure;
+      if (stepped == Stepped::Menu) break;
       // A fault made on purpose: the first fish of this seat's world a pixel off its place.
       if (tick == options_.desyncAt) game_.Players[0].X += 1;
     }
@@ -564,6 +550,23 @@ class Run {
    private:
     Run& run_;
   };
+
+  enum class Stepped : uint8_t { Played, Menu, Failed };
+
+  // One tick of the game and its line.
+  Stepped Step(int64_t tick) {
+    ops_.clear();
+    bool menu = false;
+    try {
+      game_.Game_Tick();
+    } catch (const NoMoreEvents&) {
+      // The captions have run their course and the title menu waits for a choice that no one
+      // will make: the world stands as the game left it.
+      menu = true;
+    }
+    if (!Emit(tick, menu)) return Stepped::Failed;
+    return menu ? Stepped::Menu : Stepped::Played;
+  }
 
   bool Emit(int64_t tick, bool menu) {
     emitted_ = tick;
