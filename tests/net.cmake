@@ -18,3 +18,14 @@ add_test(NAME net_delayed_seats
                  $<TARGET_FILE:kurpo-trace> $<TARGET_FILE:delay-proxy>
                  ${CMAKE_CURRENT_SOURCE_DIR}/replays)
 set_tests_properties(net_delayed_seats PROPERTIES TIMEOUT 180)
+
+# The proxy's lines, and the program between a client and an echo server.
+add_executable(delay_proxy_tests ${CMAKE_CURRENT_SOURCE_DIR}/net/delay_proxy_test.cpp)
+target_compile_options(delay_proxy_tests PRIVATE ${KURPO_WARNINGS})
+target_link_libraries(delay_proxy_tests PRIVATE Boost::headers Threads::Threads GTest::gtest
+                                                GTest::gtest_main)
+# The relay's child-process helper starts the proxy; it names the relay as its default program.
+target_compile_definitions(delay_proxy_tests PRIVATE KURPO_DELAY_PROXY="$<TARGET_FILE:delay-proxy>"
+                                                     KURPO_RELAY="$<TARGET_FILE:kurpo-relay>")
+add_dependencies(delay_proxy_tests delay-proxy)
+gtest_discover_tests(delay_proxy_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60 LABELS net)
