@@ -167,7 +167,8 @@ Options:
                      following the round trip as the game's own does (so a change of delay
                      plays one tick's records twice, and the run is no longer the one process's);
                      says last on stderr, in one line, how many ticks waited for the other seat
-                     when they fell due, the longest wait, and the delay at the end and highest
+                     when they fell due, the last tick that did (0 for none), the longest wait,
+                     and the delay at the end and at its highest
   --desync-at T      with --net, for tests of the network: moves this seat's first fish by a
                      pixel after tick T, so that the next tick starts from different worlds
   --sheets DIR       writes the decoded art (enemy.bmp, kurpo.bmp, title.bmp) into DIR and runs
@@ -542,11 +543,11 @@ class Run {
     if (options_.live) {
       const NetSeat::Pace& pace = seat.LivePace();
       std::fprintf(stderr,
-                   "kurpo-trace: seat %d at the game's pace: ticks %lld, waited %lld, longest wait "
-                   "%lld ms, delay %d, highest delay %d\n",
+                   "kurpo-trace: seat %d at the game's pace: ticks %lld, waited %lld, last waited "
+                   "%lld, longest wait %lld ms, delay %d, highest delay %d\n",
                    int(options_.seat), static_cast<long long>(pace.ticks),
-                   static_cast<long long>(pace.waited), static_cast<long long>(pace.longestWaitMs),
-                   pace.delay, pace.highestDelay);
+                   static_cast<long long>(pace.waited), static_cast<long long>(pace.lastWaitedTick),
+                   static_cast<long long>(pace.longestWaitMs), pace.delay, pace.highestDelay);
     }
     return status;
   }

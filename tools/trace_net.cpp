@@ -97,7 +97,10 @@ bool NetSeat::Next(int64_t tick, const KeyScript& keys, uint64_t worldHash, Inpu
       if (tick > 0) Count(t, answer.waitedMs);
       return true;
     }
-    if (first && tick > 0 && answer.state == net::Answer::State::Waiting) ++pace_.waited;
+    if (first && tick > 0 && answer.state == net::Answer::State::Waiting) {
+      ++pace_.waited;
+      pace_.lastWaitedTick = tick;
+    }
     if (answer.state == net::Answer::State::Stopped) break;
     // A closed link ends the wait at once; the lockstep gives up on a silent one by itself.
     Wait();

@@ -39,11 +39,13 @@ class NetSeat {
   void Leave();
 
   // What a live seat saw of the network: the ticks it played, how many of them waited for the
-  // other seat's record when they fell due and the longest wait, and the delay, at the end and
-  // at its highest.
+  // other seat's record when they fell due, the last that did and the longest wait, and the
+  // delay, at the end and at its highest. The first ticks play at one tick's delay whatever the
+  // round trip, so on a slow link they wait until the delay has followed it.
   struct Pace {
     int64_t ticks = 0;
     int64_t waited = 0;
+    int64_t lastWaitedTick = 0;  // 0 when none waited
     int64_t longestWaitMs = 0;
     int delay = 0;
     int highestDelay = 0;
