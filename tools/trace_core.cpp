@@ -100,7 +100,7 @@ Options ParseOptions(int argc, const char* const* argv) {
   if (!options.replayPath.empty()) {
     // A recording holds the whole game: its players, its seed, its input and its length.
     for (const char* own :
-         {"--players", "--seed", "--ticks", "--start-group", "--keys", "--frame"}) {
+         {"--players", "--seed", "--ticks", "--start-group", "--keys", "--frame", "--live"}) {
       if (seen[own]) throw UsageError{std::string(own) + " does not go with --replay"};
     }
     return options;
