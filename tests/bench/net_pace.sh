@@ -4,7 +4,8 @@
 # the delay the seats settle at (the target: one tick up to 150 ms), and with 80 +- 20 ms each way
 # the share of ticks that waited for the other seat's record when they fell due (the target: at
 # most 1 %). The cases play side by side, each in a room and behind a proxy of its own, so the
-# run takes SECONDS and a little more. Figures are printed, never judged.
+# run takes SECONDS and a little more; with no keys held the game is over after about 920 ticks,
+# so a run plays at most about 92 s. Figures are printed, never judged.
 #
 # Usage: net_pace.sh KURPO_RELAY KURPO_TRACE DELAY_PROXY SECONDS
 set -uo pipefail
