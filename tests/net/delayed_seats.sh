@@ -72,15 +72,24 @@ check "at the game's pace: both seats play the same 51 lines" \
 check "at the game's pace: each says it played 50 ticks and the delay rose above one tick" \
   bash -c "for f in host guest; do grep -Eq 'ticks 50, .*highest delay [23]$' '$WORK/'\$f.err || exit 1; done"
 
+# ended PID: waits up to 10 s for PID to end and gives its status, or kills it and gives 124.
+ended() {
+  timeout 10 tail --pid="$1" -f /dev/null
+  if kill -0 "$1" 2>/dev/null; then
+    kill -KILL "$1"
+    wait "$1"
+    return 124
+  fi
+  wait "$1"
+}
+
 # The proxy's own ends: on SIGTERM, and after its --seconds.
 kill -TERM "$SLOW_PID"
-timeout 10 tail --pid="$SLOW_PID" -f /dev/null
-wait "$SLOW_PID"
+ended "$SLOW_PID"
 check "the proxy ends on SIGTERM with status 0" test $? = 0
 SLOW_PID=""
 start_proxy "$PROXY" SHORT --delay-ms 1 --seconds 1
-timeout 10 tail --pid="$SHORT_PID" -f /dev/null
-wait "$SHORT_PID"
+ended "$SHORT_PID"
 check "and by itself after its --seconds, with status 0" test $? = 0
 
 exit $failed
