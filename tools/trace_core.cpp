@@ -52,11 +52,12 @@ Options ParseOptions(int argc, const char* const* argv) {
                             option == "--start-group" || option == "--keys" ||
                             option == "--frame" || option == "--sheets" || option == "--replay" ||
                             option == "--net" || option == "--seat" || option == "--desync-at";
-    if (!takesValue && option != "--draw") throw UsageError{"unknown option " + Quoted(option)};
+    if (!takesValue && option != "--draw" && option != "--live")
+      throw UsageError{"unknown option " + Quoted(option)};
     if (!repeatable && seen[option]) throw UsageError{GivenTwice(option)};
     seen[option] = true;
-    if (option == "--draw") {
-      options.draw = true;
+    if (option == "--draw" || option == "--live") {
+      (option == "--draw" ? options.draw : options.live) = true;
       continue;
     }
     if (i + 1 >= argc) throw UsageError{std::string(option) + " needs a value"};
@@ -99,7 +100,7 @@ Options ParseOptions(int argc, const char* const* argv) {
   if (!options.replayPath.empty()) {
     // A recording holds the whole game: its players, its seed, its input and its length.
     for (const char* own :
-         {"--players", "--seed", "--ticks", "--start-group", "--keys", "--frame"}) {
+         {"--players", "--seed", "--ticks", "--start-group", "--keys", "--frame", "--live"}) {
       if (seen[own]) throw UsageError{std::string(own) + " does not go with --replay"};
     }
     return options;
@@ -108,8 +109,10 @@ Options ParseOptions(int argc, const char* const* argv) {
     // A game on two machines is always for two; the host names the seed.
     if (options.netUrl.empty() || options.seat == 0)
       throw UsageError{"--net and --seat go together"};
-  } else if (seen["--desync-at"]) {
-    throw UsageError{"--desync-at goes with --net"};
+  } else {
+    for (const char* own : {"--desync-at", "--live"}) {
+      if (seen[own]) throw UsageError{std::string(own) + " goes with --net"};
+    }
   }
   if (!options.netUrl.empty()) {
     for (const char* own : {"--players", "--frame"}) {
@@ -135,7 +138,7 @@ std::string_view UsageText() {
                    [--draw] [--frame TICK:PATH.bmp]...
        kurpo-trace --replay FILE [--draw]
        kurpo-trace --net ws://HOST:PORT/room/CODE --seat 1|2 [--seed S] [--ticks T] [--keys FILE]
-                   [--draw]
+                   [--draw] [--live]
        kurpo-trace --sheets DIR
        kurpo-trace --help
 
@@ -160,6 +163,12 @@ Options:
                      are written in the first player's codes at the ticks they play, so that two
                      seats' files merged into one give the same game with --players 2; both
                      seats must give the same --start-group, if any
+  --live             with --net: plays at the game's own pace, ten ticks a second, the delay
+                     following the round trip as the game's own does (so a change of delay
+                     plays one tick's records twice, and the run is no longer the one process's);
+                     says last on stderr, in one line, how many ticks waited for the other seat
+                     when they fell due, the last tick that did (0 for none), the longest wait,
+                     and the delay at the end and at its highest
   --desync-at T      with --net, for tests of the network: moves this seat's first fish by a
                      pixel after tick T, so that the next tick starts from different worlds
   --sheets DIR       writes the decoded art (enemy.bmp, kurpo.bmp, title.bmp) into DIR and runs
@@ -496,7 +505,7 @@ class Run {
   // One seat of a game on two machines: the game of the host's seed for two, each tick with both
   // seats' records as the seat's lockstep gives them.
   int Net(const KeyScript& keys) {
-    NetSeat seat(platform_, options_.netUrl, options_.seat, options_.seed);
+    NetSeat seat(platform_, options_.netUrl, options_.seat, options_.seed, options_.live);
     if (const std::string refused = seat.Join(); !refused.empty()) {
       std::fprintf(stderr, "kurpo-trace: cannot join %s as seat %d: %s\n",
                    Quoted(options_.netUrl, kQuotedPathBytes).c_str(), int(options_.seat),
@@ -531,6 +540,15 @@ class Run {
       if (tick == options_.desyncAt) game_.Players[0].X += 1;
     }
     seat.Leave();
+    if (options_.live) {
+      const NetSeat::Pace& pace = seat.LivePace();
+      std::fprintf(stderr,
+                   "kurpo-trace: seat %d at the game's pace: ticks %lld, waited %lld, last waited "
+                   "%lld, longest wait %lld ms, delay %d, highest delay %d\n",
+                   int(options_.seat), static_cast<long long>(pace.ticks),
+                   static_cast<long long>(pace.waited), static_cast<long long>(pace.lastWaitedTick),
+                   static_cast<long long>(pace.longestWaitMs), pace.delay, pace.highestDelay);
+    }
     return status;
   }
 

@@ -5,6 +5,7 @@
 // seats' files merged into one file of two players play the same game in one process.
 #include "tools/trace_net.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -16,9 +17,6 @@ namespace kurpo::trace {
 
 namespace {
 
-// How long one wait for a message lasts before the seat looks again; the session bounds the
-// whole of the joining.
-constexpr int kWaitSliceMs = 100;
 // What is queued as the seat leaves goes before the link closes: a few short waits for it.
 constexpr int kLeaveWaits = 10;
 constexpr int kLeaveWaitMs = 10;
@@ -38,14 +36,16 @@ uint8_t ControlsAt(const KeyScript& keys, int64_t tick) {
 
 }  // namespace
 
-NetSeat::NetSeat(HeadlessPlatform& platform, const std::string& url, int seat, uint64_t seed)
+NetSeat::NetSeat(HeadlessPlatform& platform, const std::string& url, int seat, uint64_t seed,
+                 bool live)
     : platform_(platform),
       start_(Clock::now()),
-      // The delay stays at one tick: the seats play far faster than the game, and each tick must
-      // play the records sampled for it, as the one-process run it is compared with does.
+      // Unless live, the delay stays at one tick: the seats play far faster than the game, and each
+      // tick must play the records sampled for it, as the one-process run it is compared with does.
       session_(platform,
                NetSessionConfig{
-                   .url = url, .seat = uint8_t(seat), .seed = seed, .followRoundTrip = false}) {}
+                   .url = url, .seat = uint8_t(seat), .seed = seed, .followRoundTrip = live}),
+      live_(live) {}
 
 NetSeat::~NetSeat() = default;
 
@@ -53,15 +53,28 @@ int64_t NetSeat::NowMs() const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
 }
 
-void NetSeat::Wait() {
+void NetSeat::Wait(int64_t ms) {
   NetLink* link = session_.Link();
   if (link != nullptr && link->State() != LinkState::Closed) {
-    platform_.WaitForMessage(*link, kWaitSliceMs);
+    platform_.WaitForMessage(*link, int(ms));
   } else {
     // Stepping back: the session comes again a moment later.
-    std::this_thread::sleep_for(std::chrono::milliseconds(kWaitSliceMs / 10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, kWaitSliceMs / 10)));
   }
   session_.Pump(NowMs());
+}
+
+void NetSeat::AwaitTickDue() {
+  // The game window's timer beats every tick's length from the game's start, and a tick waits
+  // for the next beat after the one the tick before it was offered at; beats missed while a
+  // record was late are not made up.
+  const int64_t dueMs = gameStartMs_ + (beatTaken_ + 1) * net::Lockstep::kTickMs;
+  for (int64_t now = NowMs(); now < dueMs; now = NowMs())
+    Wait(dueMs - now);
+  // What came since the last wait is taken before the tick asks for it, as the window's events
+  // take it.
+  session_.Pump(NowMs());
+  beatTaken_ = (NowMs() - gameStartMs_) / net::Lockstep::kTickMs;
 }
 
 std::string NetSeat::Join() {
@@ -74,12 +87,19 @@ std::string NetSeat::Join() {
 
 bool NetSeat::Next(int64_t tick, const KeyScript& keys, uint64_t worldHash, InputRec& input) {
   const uint32_t t = uint32_t(tick);
+  if (live_ && tick == 0) gameStartMs_ = NowMs();
+  if (live_ && tick > 0) AwaitTickDue();
   session_.Offer(t, ControlsAt(keys, tick + session_.DelayAt(t)), worldHash, NowMs());
-  for (;;) {
+  for (bool first = true;; first = false) {
     const net::Answer answer = session_.Ready(t, NowMs());
     if (answer.state == net::Answer::State::Ready) {
       input = answer.input;
+      if (tick > 0) Count(t, answer.waitedMs);
       return true;
+    }
+    if (first && tick > 0 && answer.state == net::Answer::State::Waiting) {
+      ++pace_.waited;
+      pace_.lastWaitedTick = tick;
     }
     if (answer.state == net::Answer::State::Stopped) break;
     // A closed link ends the wait at once; the lockstep gives up on a silent one by itself.
@@ -92,6 +112,13 @@ bool NetSeat::Next(int64_t tick, const KeyScript& keys, uint64_t worldHash, Inpu
       stop != nullptr && stop->fault == net::Fault::Desync)
     failure_ += ", from tick " + std::to_string(stop->tick);
   return false;
+}
+
+void NetSeat::Count(uint32_t tick, int64_t waitedMs) {
+  ++pace_.ticks;
+  pace_.longestWaitMs = std::max(pace_.longestWaitMs, waitedMs);
+  pace_.delay = session_.DelayAt(tick);
+  pace_.highestDelay = std::max(pace_.highestDelay, pace_.delay);
 }
 
 void NetSeat::Leave() {
