@@ -2,15 +2,16 @@
 // driven by puppeteer-core, the page in its test mode (?test&seed=N, ticks only on
 // window.kurpo.tick), kurpo-trace's frames, and pixels read back from the canvases.
 //
-// Settings come from the environment: KURPO_SITE (the built site), KURPO_TRACE (kurpo-trace) and
-// KURPO_REPLAYS (the recorded replays). A test file that cannot run here exits with 77, which
+// Settings come from the environment: KURPO_SITE (the built site), KURPO_TRACE (kurpo-trace),
+// KURPO_REPLAYS (the recorded replays) and KURPO_RELAY (kurpo-relay). A test file that cannot run here exits with 77, which
 // ctest counts as skipped: no page built (no emscripten), no Chromium on PATH, or no
 // node_modules (npm ci in tests/web).
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import readline from 'node:readline';
 import { after, before } from 'node:test';
 
 export const kSkipped = 77;
@@ -324,4 +325,57 @@ export function firstDifference(rgbaBase64, rgb, width) {
     }
   }
   return `${count} pixels differ; the first, ${first}`;
+}
+
+// A kurpo-relay of the test's own on 127.0.0.1, fast enough for a test's bursts: its port, the
+// address of a room, a wait for a line it writes on stderr (which it passes on), and its stop.
+export async function startRelay(messagesPerSecond = 100000) {
+  const relay = spawn(setting('KURPO_RELAY'),
+                      ['--listen', '127.0.0.1:0', '--messages-per-second', String(messagesPerSecond)],
+                      { stdio: ['ignore', 'pipe', 'pipe'] });
+  const said = [];
+  let heard = () => {};
+  readline.createInterface({ input: relay.stderr }).on('line', (line) => {
+    process.stderr.write(`${line}\n`);
+    said.push(line);
+    heard();
+  });
+  const lines = readline.createInterface({ input: relay.stdout });
+  const port = await new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('the relay did not say its port')), 10000);
+    relay.once('exit', (code) => reject(new Error(`the relay stopped (${code})`)));
+    lines.on('line', (line) => {
+      const found = /listening on 127\.0\.0\.1:(\d+)$/.exec(line);
+      if (!found) return;
+      clearTimeout(timer);
+      resolve(Number(found[1]));
+    });
+  });
+  const stopped = new Promise((resolve) => relay.once('exit', resolve));
+  return {
+    port,
+    room: (code = 'ABCDEFGH') => `ws://127.0.0.1:${port}/room/${code}`,
+    // Settles once a line of stderr matches, or fails after `milliseconds`.
+    said(pattern, milliseconds = 10000) {
+      return new Promise((resolve, reject) => {
+        const timer = setTimeout(() => {
+          heard = () => {};
+          reject(new Error(`the relay did not say ${pattern}`));
+        }, milliseconds);
+        const look = () => {
+          const line = said.find((each) => pattern.test(each));
+          if (line === undefined) return;
+          clearTimeout(timer);
+          heard = () => {};
+          resolve(line);
+        };
+        heard = look;
+        look();
+      });
+    },
+    stop: (signal = 'SIGTERM') => {
+      if (relay.exitCode === null && relay.signalCode === null) relay.kill(signal);
+      return stopped;
+    },
+  };
 }
