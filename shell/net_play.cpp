@@ -86,9 +86,11 @@ void GameWindow::Net_Start() {
   net.tick = 0;
   net.offered = false;
   // Tick 0 is the new game before its first tick: it plays nothing, and what it sends plays at
-  // the ticks after it.
+  // the ticks after it. It is offered now, as the game starts, rather than at whatever event
+  // comes next, which may be a tick later.
   net.tickDue = true;
   platform_.Repaint(WindowId::Game);
+  Net_Advance();
 }
 
 void GameWindow::Net_Timer() {
