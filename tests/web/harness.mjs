@@ -135,10 +135,13 @@ export function useBrowser() {
 
 // A page of the browser that remembers every error it shows: uncaught exceptions, failed loads
 // and console errors. Each test ends by checking the list is empty. before, when given, runs in
-// the page ahead of its own scripts, with beforeArgs as its arguments. The page is ready once the
-// program waits for its first event, unless waitIdle is false.
-export async function openPage(browser, url, { before, beforeArgs = [], waitIdle = true } = {}) {
+// the page ahead of its own scripts, with beforeArgs as its arguments; viewport, when given, is the
+// page's from the start. The page is ready once the program waits for its first event, unless
+// waitIdle is false.
+export async function openPage(browser, url,
+                               { before, beforeArgs = [], waitIdle = true, viewport } = {}) {
   const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(`page error: ${error.message}`));
   page.on('console', (message) => {
@@ -330,9 +333,8 @@ export function firstDifference(rgbaBase64, rgb, width) {
 // A kurpo-relay of the test's own on 127.0.0.1, fast enough for a test's bursts: its port, the
 // address of a room, a wait for a line it writes on stderr (which it passes on), and its stop.
 export async function startRelay(messagesPerSecond = 100000) {
-  const relay = spawn(setting('KURPO_RELAY'),
-                      ['--listen', '127.0.0.1:0', '--messages-per-second', String(messagesPerSecond)],
-                      { stdio: ['ignore', 'pipe', 'pipe'] });
+  const args = ['--listen', '127.0.0.1:0', '--messages-per-second', String(messagesPerSecond)];
+  const relay = spawn(setting('KURPO_RELAY'), args, { stdio: ['ignore', 'pipe', 'pipe'] });
   const said = [];
   let heard = () => {};
   readline.createInterface({ input: relay.stderr }).on('line', (line) => {
@@ -378,4 +380,27 @@ export async function startRelay(messagesPerSecond = 100000) {
       return stopped;
     },
   };
+}
+
+// Where an element of the page lies, and its middle, in CSS pixels.
+export const boxOf = (page, id) => page.$eval(`#${id}`, (element) => {
+  const box = element.getBoundingClientRect();
+  return { x: box.x, y: box.y, width: box.width, height: box.height,
+           middle: [box.x + box.width / 2, box.y + box.height / 2],
+           shown: element.offsetParent !== null || getComputedStyle(element).position === 'fixed' };
+});
+
+// Fingers on the screen through the DevTools protocol (page.cdp, a session of the page's): each
+// finger keeps its id while it moves. The browser hands moves to the page with its next frame, so
+// each waits for that frame.
+export async function fingers(page, type, points) {
+  await page.cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map(([id, x, y]) => ({ id, x, y, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
+}
+
+// Writes a keys map (tick -> virtual-key codes) as a keys file.
+export function writeKeys(file, keys) {
+  fs.writeFileSync(file, [...keys].map(([t, held]) => `${t} ${held.join(' ')}\n`).join(''));
 }
