@@ -444,7 +444,13 @@ var KurpoPage = (function () {
       const href = `${location.origin}${location.pathname}?join=${value}`;
       const link = document.getElementById('share-link');
       link.href = href;
-      link.textContent = href;
+      // A narrow screen breaks the line before the query and before the room's code, rather than
+      // inside the code.
+      const code = href.lastIndexOf('/') + 1;
+      const query = href.indexOf('?');
+      link.replaceChildren(href.slice(0, query), document.createElement('wbr'),
+                           href.slice(query, code), document.createElement('wbr'),
+                           href.slice(code));
       const copy = document.getElementById('share-copy');
       copy.hidden = !(navigator.clipboard && window.isSecureContext);
       copy.onclick = () => {
