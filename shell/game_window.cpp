@@ -245,7 +245,13 @@ void GameWindow::Dispatch(const Event& event) {
       break;
     case EventType::OffersChanged:
       // The sign tells what the platform offers as it stands.
-      if (event.window == WindowId::Game && signUp_) Sign_Show();
+      if (event.window == WindowId::Game && signUp_) {
+        if (net_) {
+          Net_OffersChanged();
+        } else {
+          Sign_Show();
+        }
+      }
       break;
     case EventType::Timer:
       Tim_mainO_Timer();

@@ -238,6 +238,11 @@ void GameWindow::Net_Click(int32_t x, int32_t y) {
   }
 }
 
+// Only the pause sign tells what the platform offers; the signs of the meeting stay as they are.
+void GameWindow::Net_OffersChanged() {
+  if (net_->pausedBy != 0 && net_->inGame && !net_->ending) Sign_Show();
+}
+
 // In play the seat leaves from a pause, so that both machines' games, and their recordings, end
 // after the same tick.
 void GameWindow::Net_Leave() {

@@ -256,3 +256,21 @@ for (const run of kCases) {
     }
   });
 }
+
+test('a first touch on a page that waits for its guest keeps the waiting sign', async () => {
+  const r = await h.startRelay();
+  relays.push(r);
+  const page = await netPage(kDesktop, `host&relay=ws://127.0.0.1:${r.port}&room=TAPPED12`);
+  await r.said(/room TAPPED12 opened/);
+  const waiting = await page.evaluate(() => window.testFrameHash());
+  const sea = await boxOf(page, 'game');
+  await fingers(page, 'touchStart', [[1, sea.x + 20, sea.y + 20]]);
+  await fingers(page, 'touchEnd', []);
+  await page.evaluate(() => window.kurpo.idle());
+  assert.ok(await page.$eval('body', (body) => body.classList.contains('touch')),
+            'the page is played by touch from now on');
+  assert.equal(await page.evaluate(() => window.testFrameHash()), waiting,
+               'the sign still says whom the room waits for');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
