@@ -106,6 +106,8 @@ class GameWindow final : public Frm_mainO {
   void Net_Advance();
   void Net_KeyDown(int16_t KeyCode);
   void Net_Away();
+  void Net_Click(int32_t x, int32_t y);
+  void Net_OffersChanged();
   void Net_Leave();
   void Net_Depart();
   void Net_Stopped();

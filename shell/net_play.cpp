@@ -6,6 +6,7 @@
 #include <string>
 
 #include "draw/net_sign.h"
+#include "draw/pause_sign.h"
 #include "shell/game_window.h"
 #include "shell/input_sample.h"
 #include "sim/world_hash.h"
@@ -60,7 +61,8 @@ void GameWindow::Net_Load() {
                         NetSessionConfig{.url = net.setup.url,
                                          .seat = net.setup.seat,
                                          .seed = host ? platform_.SeedRandomFromClock() : 0,
-                                         .otherMs = host ? 0 : NetSessionConfig{}.otherMs});
+                                         .otherMs = host ? 0 : NetSessionConfig{}.otherMs,
+                                         .followRoundTrip = net.setup.followRoundTrip});
   }
   platform_.ShowWindow(WindowId::Game);
   Net_Advance();
@@ -77,15 +79,18 @@ void GameWindow::Net_Start() {
   Game_Init();
   if (recorder_ != nullptr) recorder_->BeginGame(Player, Seed);
   Running = True;
-  platform_.PlayersInGame(Player);
+  // One player at each machine: its controls on the screen are those of a game alone.
+  platform_.PlayersInGame(1);
   Sign_Hide();
   net.inGame = true;
   net.tick = 0;
   net.offered = false;
   // Tick 0 is the new game before its first tick: it plays nothing, and what it sends plays at
-  // the ticks after it.
+  // the ticks after it. It is offered now, as the game starts, rather than at whatever event
+  // comes next, which may be a tick later.
   net.tickDue = true;
   platform_.Repaint(WindowId::Game);
+  Net_Advance();
 }
 
 void GameWindow::Net_Timer() {
@@ -213,6 +218,29 @@ void GameWindow::Net_Away() {
     net.session->Pause();
     Net_Advance();
   }
+}
+
+// Played by touch, the pause sign's buttons do what Space and Esc Esc do, for both machines; the
+// other signs of a game for two have none.
+void GameWindow::Net_Click(int32_t x, int32_t y) {
+  NetPlay& net = *net_;
+  if (net.ending || !net.inGame || net.pausedBy == 0) return;
+  switch (SignButtonAt(x, y)) {
+    case SignButton::PlayOn:
+      net.session->Resume();
+      Net_Advance();
+      break;
+    case SignButton::Leave:
+      Net_Leave();
+      break;
+    case SignButton::None:
+      break;
+  }
+}
+
+// Only the pause sign tells what the platform offers; the signs of the meeting stay as they are.
+void GameWindow::Net_OffersChanged() {
+  if (net_->pausedBy != 0 && net_->inGame && !net_->ending) Sign_Show();
 }
 
 // In play the seat leaves from a pause, so that both machines' games, and their recordings, end

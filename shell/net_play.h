@@ -18,6 +18,9 @@ struct NetGameSetup {
   // For the host's waiting sign: the room's code and where the guest connects.
   std::string room{};
   std::string address{};
+  // Whether the host's delay follows the round trip; a program that plays its ticks faster than
+  // the game, and is compared with a run of one process, keeps it at one tick.
+  bool followRoundTrip = true;
 };
 
 struct NetPlay {

@@ -5,45 +5,16 @@
 // wakes a game that waits for a tick no timer will give; and the page's ?host and ?join
 // settings are read strictly.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import net from 'node:net';
-import readline from 'node:readline';
 import { after, test } from 'node:test';
 
 import * as h from './harness.mjs';
 
 const site = h.useBrowser();
 
-// A relay of the test's own, fast enough for a test's bursts; its address, and a way to stop it.
-async function startRelay() {
-  const relay = spawn(h.setting('KURPO_RELAY'),
-                      ['--listen', '127.0.0.1:0', '--messages-per-second', '100000'],
-                      { stdio: ['ignore', 'pipe', 'inherit'] });
-  const lines = readline.createInterface({ input: relay.stdout });
-  const port = await new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error('the relay did not say its port')), 10000);
-    relay.once('exit', (code) => reject(new Error(`the relay stopped (${code})`)));
-    lines.on('line', (line) => {
-      const found = /listening on 127\.0\.0\.1:(\d+)$/.exec(line);
-      if (!found) return;
-      clearTimeout(timer);
-      resolve(Number(found[1]));
-    });
-  });
-  const stopped = new Promise((resolve) => relay.once('exit', resolve));
-  return {
-    port,
-    room: (code = 'ABCDEFGH') => `ws://127.0.0.1:${port}/room/${code}`,
-    stop: (signal = 'SIGTERM') => {
-      if (relay.exitCode === null && relay.signalCode === null) relay.kill(signal);
-      return stopped;
-    },
-  };
-}
-
 const relays = [];
 async function relay() {
-  const started = await startRelay();
+  const started = await h.startRelay();
   relays.push(started);
   return started;
 }
@@ -309,11 +280,11 @@ test('a message wakes the game that waits for a tick no timer gives, as one Net 
   await page.close();
 });
 
-// The page's game on two machines, as its address asks: what is taken, and what is refused in
-// one line with no game started.
-const kNetTaken = ['?host&relay=ws://127.0.0.1:7410', '?join=ws://127.0.0.1:7410/room/ABCDEFGH',
-                   '?join=wss://relay.example.org:443/room/abcdefgh',
-                   '?test&seed=2&host&relay=wss://relay:1'];
+// The page's game on two machines, as its address asks: what is taken (the relay's address is the
+// test's own, written in at RELAY), and what is refused in one line with no game started.
+const kNetTaken = ['?host&relay=RELAY', '?host&relay=RELAY&room=abcdefgh',
+                   '?join=RELAY/room/ABCDEFGH', '?join=wss://127.0.0.1:1/room/abcdefgh',
+                   '?test&seed=2&host&relay=RELAY'];
 const kNetRefused = [
   ['?host', /host needs the relay's address/],
   ['?host=1&relay=ws://127.0.0.1:7410', /host takes no value/],
@@ -323,10 +294,18 @@ const kNetRefused = [
   ['?host&relay=ws://127.0.0.1', /has no port/],
   ['?host&relay=http://127.0.0.1:7410', /must start with ws:\/\/ or wss:\/\//],
   ['?relay=ws://127.0.0.1:7410', /relay is for a page that hosts/],
+  ['?room=ABCDEFGH', /room is for a page that hosts/],
+  ['?join=ws://127.0.0.1:7410/room/ABCDEFGH&room=ABCDEFGH', /room is for a page that hosts/],
+  ['?host&relay=ws://127.0.0.1:7410&room=ABCDEFG', /room wants eight letters .*'ABCDEFG'/],
+  ['?host&relay=ws://127.0.0.1:7410&room=ABCDEFGU', /room wants eight letters/],
+  ['?host&relay=ws://127.0.0.1:7410&room=', /room wants eight letters/],
+  ['?host&relay=ws://127.0.0.1:7410&room=A&room=B', /room is given more than once/],
   ['?join=ws://127.0.0.1:7410/room/ABCDEFGH&host&relay=ws://127.0.0.1:7410', /cannot both/],
   ['?join=ws://127.0.0.1:7410/room/', /names no room/],
   ['?join=ws://127.0.0.1:7410/ABCDEFGH', /names no room/],
   ['?join=ws://127.0.0.1:7410/room/ABCD/EFGH', /names no room/],
+  ['?join=ws://127.0.0.1:7410/room/ABCDEFG', /names no room: a room's code is eight/],
+  ['?join=ws://127.0.0.1:7410/room/ABCDEFGU', /names no room: a room's code is eight/],
   ['?join=ws://127.0.0.1:0/room/ABCDEFGH', /port/],
   ['?join=ws://127.0.0.1:7410/room/AB%0ACD',
    /'ws:\/\/127\.0\.0\.1:7410\/room\/AB\\x0aCD': the path holds/],
@@ -335,11 +314,17 @@ const kNetRefused = [
 ];
 
 test('?host&relay= and ?join= are read strictly: taken, or refused in one line', async () => {
-  for (const address of kNetTaken) {
+  const r = await relay();
+  for (const taken of kNetTaken) {
+    const address = taken.replace('RELAY', `ws://127.0.0.1:${r.port}`);
     const page = await h.openPage(site.browser, `${site.url}${address}`);
     assert.equal(await page.$('#error'), null, address);
-    assert.ok(await h.shown(page, 'title'), `${address}: the menu shows`);
-    assert.deepEqual(page.errors, [], address);
+    // No menu: the game window's sign waits for the other seat.
+    assert.ok(await h.shown(page, 'game'), `${address}: the game window shows`);
+    assert.ok(!(await h.shown(page, 'title')), `${address}: no menu`);
+    assert.equal(await h.shown(page, 'share'), address.includes('host'),
+                 `${address}: a link to share when it hosts`);
+    assert.deepEqual(otherErrors(page), [], address);
     await page.close();
   }
   for (const [address, why] of kNetRefused) {
