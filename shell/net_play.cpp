@@ -14,9 +14,6 @@ namespace kurpo {
 
 namespace {
 
-// The five bits of player 1's part of the input record: whichever seat it has, the one player at
-// this machine steers its fish with player 1's keys or the first pad.
-constexpr uint16_t kLocalControls = (1U << kControls) - 1;
 // A tick that waits this long for the other seat puts up a sign that says whom it waits for.
 constexpr int64_t kWaitSignMs = 2000;
 // How long a seat that leaves waits for the pause that stops both machines at one tick.
@@ -121,10 +118,7 @@ void GameWindow::Net_Advance() {
     if (!net.offered) {
       if (!net.tickDue) return;
       net.tickDue = false;
-      // The one player at this keyboard steers as a player alone does: player 1's keys, W A S D
-      // and the arrows, or the first pad.
-      const uint8_t controls = uint8_t(SampleInput(1, platform_).Held & kLocalControls);
-      session.Offer(net.tick, controls, WorldHash(*this), now);
+      session.Offer(net.tick, SampleOwnControls(platform_), WorldHash(*this), now);
       net.offered = true;
     }
     const net::Answer answer = session.Ready(net.tick, now);

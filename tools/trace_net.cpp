@@ -28,12 +28,11 @@ constexpr int kLeaveWaitMs = 10;
 uint8_t ControlsAt(const KeyScript& keys, int64_t tick) {
   const auto line = keys.find(tick);
   if (line == keys.end()) return 0;
-  const InputRec held = SampleKeys(1, [&line](int keyCode) {
+  return SampleOwnKeys([&line](int keyCode) {
     for (const int key : line->second)
       if (key == keyCode) return true;
     return false;
   });
-  return uint8_t(held.Held & ((1U << kControls) - 1));
 }
 
 }  // namespace
