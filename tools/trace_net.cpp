@@ -23,9 +23,11 @@ constexpr int kWaitSliceMs = 100;
 constexpr int kLeaveWaits = 10;
 constexpr int kLeaveWaitMs = 10;
 
+}  // namespace
+
 // The five controls player 1's keys hold at that tick of the keys file, as the game samples the
 // one player at a machine's keyboard.
-uint8_t ControlsAt(const KeyScript& keys, int64_t tick) {
+uint8_t NetSeat::ControlsAt(const KeyScript& keys, int64_t tick) {
   const auto line = keys.find(tick);
   if (line == keys.end()) return 0;
   return SampleOwnKeys([&line](int keyCode) {
@@ -35,16 +37,13 @@ uint8_t ControlsAt(const KeyScript& keys, int64_t tick) {
   });
 }
 
-}  // namespace
-
-NetSeat::NetSeat(HeadlessPlatform& platform, const std::string& url, int seat, uint64_t seed)
-    : platform_(platform),
-      start_(Clock::now()),
-      // The delay stays at one tick: the seats play far faster than the game, and each tick must
-      // play the records sampled for it, as the one-process run it is compared with does.
-      session_(platform,
-               NetSessionConfig{
-                   .url = url, .seat = uint8_t(seat), .seed = seed, .followRoundTrip = false}) {}
+NetSeat::NetSeat(HeadlessPlatform& platform, NetSessionConfig config)
+    : platform_(platform), start_(Clock::now()), session_(platform, [&config] {
+        // The delay stays at one tick: the seats play far faster than the game, and each tick
+        // must play the records sampled for it, as the one-process run it is compared with does.
+        config.followRoundTrip = false;
+        return std::move(config);
+      }()) {}
 
 NetSeat::~NetSeat() = default;
 
@@ -71,26 +70,32 @@ std::string NetSeat::Join() {
   return session_.GetState() == NetSession::State::Stopped ? session_.Why() : "";
 }
 
-bool NetSeat::Next(int64_t tick, const KeyScript& keys, uint64_t worldHash, InputRec& input) {
+NetSeat::Step NetSeat::Next(int64_t tick, const KeyScript& keys, uint64_t worldHash,
+                            InputRec& input) {
   const uint32_t t = uint32_t(tick);
   session_.Offer(t, ControlsAt(keys, tick + session_.DelayAt(t)), worldHash, NowMs());
   for (;;) {
     const net::Answer answer = session_.Ready(t, NowMs());
     if (answer.state == net::Answer::State::Ready) {
       input = answer.input;
-      return true;
+      return Step::Played;
+    }
+    if (answer.state == net::Answer::State::Resumed) {
+      takenUpTick_ = answer.tick;
+      return Step::TakenUp;
     }
     if (answer.state == net::Answer::State::Stopped) break;
-    // A closed link ends the wait at once; the lockstep gives up on a silent one by itself.
+    // A closed link ends the wait at once; the lockstep gives up on a silent one by itself, and
+    // the session on a seat that does not come back.
     Wait();
   }
-  if (session_.OtherLeft()) return false;
+  if (session_.OtherLeft()) return Step::Over;
   failure_ = session_.Why();
   // Both seats name the same tick: the first that began from different worlds.
   if (const net::Stop* stop = session_.LockstepStop();
       stop != nullptr && stop->fault == net::Fault::Desync)
     failure_ += ", from tick " + std::to_string(stop->tick);
-  return false;
+  return Step::Over;
 }
 
 void NetSeat::Leave() {
