@@ -209,5 +209,33 @@ INSTANTIATE_TEST_SUITE_P(
                 "Enemies cell"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Each byte of a snapshot spoilt in turn: either the snapshot is refused, or the world it gives
+// plays on by the rules without tripping over an index or a check of its own.
+TEST(SpoiltSnapshotTest, EveryByteSpoiltIsRefusedOrPlaysSafely) {
+  SplitMix64 random{11};
+  Machine source(20261220, 63);
+  for (int t = 1; t <= 450; ++t)
+    source.Tick(Wander(random));
+  WorldSnapshot good;
+  TakeWorldSnapshot(source.game, source.platform, 451, good);
+  Machine target(3, 0);
+  WorldSnapshot spoilt = good;
+  int taken = 0;
+  for (size_t at = 0; at < good.size; ++at) {
+    for (const uint8_t flip : {uint8_t(0x01), uint8_t(0x80), uint8_t(0xFF)}) {
+      spoilt.bytes[at] = uint8_t(good.bytes[at] ^ flip);
+      if (RestoreWorldSnapshot(target.game, target.platform, spoilt.View()).Ok()) {
+        ++taken;
+        for (int t = 0; t < 2; ++t)
+          target.Tick(Wander(random));
+      }
+    }
+    spoilt.bytes[at] = good.bytes[at];
+  }
+  // Positions and counters take many values the rules can reach; a test that refused them all
+  // would show nothing.
+  EXPECT_GT(taken, 100);
+}
+
 }  // namespace
 }  // namespace kurpo::testing
