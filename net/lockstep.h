@@ -257,25 +257,24 @@ class Lockstep {
   int64_t waitingFor_ = -1;  // the tick Ready last answered Waiting for, and since when
   int64_t waitingSinceMs_ = 0;
 
-  // Taking a game up: the roles, the tick and delay it goes on with, the world coming in parts.
+  // Taking a game up: the tick and delay it goes on with, the roles, the world coming in parts.
+  int64_t takeUpTick_ = -1;
+  size_t worldBytes_ = 0;
+  uint32_t peerHeldTick_ = 0;
+  uint8_t takeUpDelay_ = kMinDelay;
+  uint8_t parts_ = 0;
+  uint8_t partsHeard_ = 0;
+  uint8_t seams_ = 0;
+  uint8_t seamsHeard_ = 0;
   bool takingUp_ = false;
   bool giver_ = false;
   bool worldWanted_ = false;
   bool worldArrived_ = false;
   bool worldAccepted_ = false;
   bool takeUpHeard_ = false;
-  int64_t takeUpTick_ = -1;
-  uint8_t takeUpDelay_ = kMinDelay;
-  uint32_t peerHeldTick_ = 0;
-  uint8_t parts_ = 0;
-  uint8_t partsHeard_ = 0;
-  uint8_t seams_ = 0;
-  uint8_t seamsHeard_ = 0;
-  std::array<uint8_t, kMaxWorldBytes> world_{};
-  size_t worldBytes_ = 0;
-  // Which seam records this side filled from its own player or its held game, and has still to
-  // send; by tick from SeamFrom().
+  // The giver: which of the taker's seam records have come, by tick from SeamFrom().
   std::array<bool, kMaxDelay> seamFilled_{};
+  std::array<uint8_t, kMaxWorldBytes> world_{};
 
   std::array<Encoded, kOutgoing> outgoing_{};
   int outgoingFirst_ = 0;

@@ -66,7 +66,7 @@ constexpr long kFarBottom = 364;
 constexpr int16_t kLastKind = int16_t(kKinds.size() - 1);
 
 void Players(Report& r, const Frm_mainO& game) {
-  for (int p = 0; p < game.Player; ++p) {
+  for (int p = 0; p < game.Player && p < game.Players.size; ++p) {
     const PlayerRec& fish = game.Players.slot[p];
     r.OneOf("Players.State", p, fish.State, {Swim, Blow, Hurt, Sink, Out});
     r.Range("Players.X", p, fish.X, 0, 368);
@@ -191,6 +191,8 @@ void ChainTails(Report& r, const Frm_mainO& game) {
 std::string WorldOutOfRange(const Frm_mainO& game) {
   Report r;
   Singles(r, game);
+  // The rest reads tables by the number of players.
+  if (r.Failed()) return r.Text();
   Players(r, game);
   Shots(r, game);
   Enemies(r, game);
