@@ -54,11 +54,12 @@ Options ParseOptions(int argc, const char* const* argv) {
                             option == "--frame" || option == "--sheets" || option == "--replay" ||
                             option == "--net" || option == "--seat" || option == "--desync-at" ||
                             option == "--come-back-ms";
-    if (!takesValue && option != "--draw") throw UsageError{"unknown option " + Quoted(option)};
+    if (!takesValue && option != "--draw" && option != "--live")
+      throw UsageError{"unknown option " + Quoted(option)};
     if (!repeatable && seen[option]) throw UsageError{GivenTwice(option)};
     seen[option] = true;
-    if (option == "--draw") {
-      options.draw = true;
+    if (option == "--draw" || option == "--live") {
+      (option == "--draw" ? options.draw : options.live) = true;
       continue;
     }
     if (i + 1 >= argc) throw UsageError{std::string(option) + " needs a value"};
@@ -103,7 +104,7 @@ Options ParseOptions(int argc, const char* const* argv) {
   if (!options.replayPath.empty()) {
     // A recording holds the whole game: its players, its seed, its input and its length.
     for (const char* own :
-         {"--players", "--seed", "--ticks", "--start-group", "--keys", "--frame"}) {
+         {"--players", "--seed", "--ticks", "--start-group", "--keys", "--frame", "--live"}) {
       if (seen[own]) throw UsageError{std::string(own) + " does not go with --replay"};
     }
     return options;
@@ -112,9 +113,10 @@ Options ParseOptions(int argc, const char* const* argv) {
     // A game on two machines is always for two; the host names the seed.
     if (options.netUrl.empty() || options.seat == 0)
       throw UsageError{"--net and --seat go together"};
-  } else if (seen["--desync-at"] || seen["--come-back-ms"]) {
-    throw UsageError{std::string(seen["--desync-at"] ? "--desync-at" : "--come-back-ms") +
-                     " goes with --net"};
+  } else {
+    for (const char* own : {"--desync-at", "--live", "--come-back-ms"}) {
+      if (seen[own]) throw UsageError{std::string(own) + " goes with --net"};
+    }
   }
   if (!options.netUrl.empty()) {
     for (const char* own : {"--players", "--frame"}) {
@@ -140,7 +142,7 @@ std::string_view UsageText() {
                    [--draw] [--frame TICK:PATH.bmp]...
        kurpo-trace --replay FILE [--draw]
        kurpo-trace --net ws://HOST:PORT/room/CODE --seat 1|2 [--seed S] [--ticks T] [--keys FILE]
-                   [--draw]
+                   [--draw] [--live]
        kurpo-trace --sheets DIR
        kurpo-trace --help
 
@@ -165,6 +167,12 @@ Options:
                      are written in the first player's codes at the ticks they play, so that two
                      seats' files merged into one give the same game with --players 2; both
                      seats must give the same --start-group, if any
+  --live             with --net: plays at the game's own pace, ten ticks a second, the delay
+                     following the round trip as the game's own does (so a change of delay
+                     plays one tick's records twice, and the run is no longer the one process's);
+                     says last on stderr, in one line, how many ticks waited for the other seat
+                     when they fell due, the last tick that did (0 for none), the longest wait,
+                     and the delay at the end and at its highest
   --desync-at T      with --net, for tests of the network: moves this seat's first fish by a
                      pixel after tick T, so that the next tick starts from different worlds
   --come-back-ms MS  with --net, for tests of the network: how long a seat that lost the other
@@ -470,17 +478,9 @@ class Run {
         for (const int key : nextKeys->second)
           platform_.SetKeyHeld(key, true);
       }
-      ops_.clear();
-      bool menu = false;
-      try {
-        game_.Game_Tick();
-      } catch (const NoMoreEvents&) {
-        // The captions have run their course and the title menu waits for a choice that no one
-        // will make: the world stands as the game left it.
-        menu = true;
-      }
-      if (!Emit(tick, menu)) return kExitFailure;
-      if (menu) return ReachedEveryFrame(options_, tick) ? 0 : kExitFailure;
+      const Stepped stepped = Step(tick);
+      if (stepped == Stepped::Failed) return kExitFailure;
+      if (stepped == Stepped::Menu) return ReachedEveryFrame(options_, tick) ? 0 : kExitFailure;
     }
     return 0;
   }
@@ -536,7 +536,7 @@ class Run {
     config.seamControls = [&keys](uint32_t playTick) {
       return NetSeat::ControlsAt(keys, playTick);
     };
-    NetSeat seat(platform_, std::move(config));
+    NetSeat seat(platform_, std::move(config), options_.live);
     if (const std::string refused = seat.Join(); !refused.empty()) {
       std::fprintf(stderr, "kurpo-trace: cannot join %s as seat %d: %s\n",
                    Quoted(options_.netUrl, kQuotedPathBytes).c_str(), int(options_.seat),
@@ -581,19 +581,22 @@ class Run {
       }
       if (tick++ == 0) continue;
       played.push_back(input);
-      ops_.clear();
-      bool menu = false;
-      try {
-        game_.Game_Tick();
-      } catch (const NoMoreEvents&) {
-        menu = true;
-      }
-      if (tick - 1 > emitted_ && !Emit(tick - 1, menu)) status = kExitFailure;
-      if (menu) break;
+      const Stepped stepped = Step(tick - 1);
+      if (stepped == Stepped::Failed) status = kExitFailure;
+      if (stepped == Stepped::Menu) break;
       // A fault made on purpose: the first fish of this seat's world a pixel off its place.
       if (tick - 1 == options_.desyncAt) game_.Players[0].X += 1;
     }
     seat.Leave();
+    if (options_.live) {
+      const NetSeat::Pace& pace = seat.LivePace();
+      std::fprintf(stderr,
+                   "kurpo-trace: seat %d at the game's pace: ticks %lld, waited %lld, last waited "
+                   "%lld, longest wait %lld ms, delay %d, highest delay %d\n",
+                   int(options_.seat), static_cast<long long>(pace.ticks),
+                   static_cast<long long>(pace.waited), static_cast<long long>(pace.lastWaitedTick),
+                   static_cast<long long>(pace.longestWaitMs), pace.delay, pace.highestDelay);
+    }
     return status;
   }
 
@@ -613,6 +616,25 @@ class Run {
    private:
     Run& run_;
   };
+
+  enum class Stepped : uint8_t { Played, Menu, Failed };
+
+  // One tick of the game and its line.
+  Stepped Step(int64_t tick) {
+    ops_.clear();
+    bool menu = false;
+    try {
+      game_.Game_Tick();
+    } catch (const NoMoreEvents&) {
+      // The captions have run their course and the title menu waits for a choice that no one
+      // will make: the world stands as the game left it.
+      menu = true;
+    }
+    // A seat that went back to a tick taken up again plays the ticks it printed once more,
+    // unprinted.
+    if (tick > emitted_ && !Emit(tick, menu)) return Stepped::Failed;
+    return menu ? Stepped::Menu : Stepped::Played;
+  }
 
   bool Emit(int64_t tick, bool menu) {
     emitted_ = tick;

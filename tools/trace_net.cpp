@@ -5,9 +5,11 @@
 // seats' files merged into one file of two players play the same game in one process.
 #include "tools/trace_net.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "net/lockstep.h"
 #include "shell/input_sample.h"
@@ -16,9 +18,6 @@ namespace kurpo::trace {
 
 namespace {
 
-// How long one wait for a message lasts before the seat looks again; the session bounds the
-// whole of the joining.
-constexpr int kWaitSliceMs = 100;
 // What is queued as the seat leaves goes before the link closes: a few short waits for it.
 constexpr int kLeaveWaits = 10;
 constexpr int kLeaveWaitMs = 10;
@@ -37,13 +36,17 @@ uint8_t NetSeat::ControlsAt(const KeyScript& keys, int64_t tick) {
   });
 }
 
-NetSeat::NetSeat(HeadlessPlatform& platform, NetSessionConfig config)
-    : platform_(platform), start_(Clock::now()), session_(platform, [&config] {
-        // The delay stays at one tick: the seats play far faster than the game, and each tick
-        // must play the records sampled for it, as the one-process run it is compared with does.
-        config.followRoundTrip = false;
-        return std::move(config);
-      }()) {}
+NetSeat::NetSeat(HeadlessPlatform& platform, NetSessionConfig config, bool live)
+    : platform_(platform),
+      start_(Clock::now()),
+      // Unless live, the delay stays at one tick: the seats play far faster than the game, and each
+      // tick must play the records sampled for it, as the one-process run it is compared with does.
+      session_(platform,
+               [&config, live] {
+                 config.followRoundTrip = live;
+                 return std::move(config);
+               }()),
+      live_(live) {}
 
 NetSeat::~NetSeat() = default;
 
@@ -51,15 +54,28 @@ int64_t NetSeat::NowMs() const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
 }
 
-void NetSeat::Wait() {
+void NetSeat::Wait(int64_t ms) {
   NetLink* link = session_.Link();
   if (link != nullptr && link->State() != LinkState::Closed) {
-    platform_.WaitForMessage(*link, kWaitSliceMs);
+    platform_.WaitForMessage(*link, int(ms));
   } else {
     // Stepping back: the session comes again a moment later.
-    std::this_thread::sleep_for(std::chrono::milliseconds(kWaitSliceMs / 10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, kWaitSliceMs / 10)));
   }
   session_.Pump(NowMs());
+}
+
+void NetSeat::AwaitTickDue() {
+  // The game window's timer beats every tick's length from the game's start, and a tick waits
+  // for the next beat after the one the tick before it was offered at; beats missed while a
+  // record was late are not made up.
+  const int64_t dueMs = gameStartMs_ + (beatTaken_ + 1) * net::Lockstep::kTickMs;
+  for (int64_t now = NowMs(); now < dueMs; now = NowMs())
+    Wait(dueMs - now);
+  // What came since the last wait is taken before the tick asks for it, as the window's events
+  // take it.
+  session_.Pump(NowMs());
+  beatTaken_ = (NowMs() - gameStartMs_) / net::Lockstep::kTickMs;
 }
 
 std::string NetSeat::Join() {
@@ -73,16 +89,23 @@ std::string NetSeat::Join() {
 NetSeat::Step NetSeat::Next(int64_t tick, const KeyScript& keys, uint64_t worldHash,
                             InputRec& input) {
   const uint32_t t = uint32_t(tick);
+  if (live_ && tick == 0) gameStartMs_ = NowMs();
+  if (live_ && tick > 0) AwaitTickDue();
   session_.Offer(t, ControlsAt(keys, tick + session_.DelayAt(t)), worldHash, NowMs());
-  for (;;) {
+  for (bool first = true;; first = false) {
     const net::Answer answer = session_.Ready(t, NowMs());
     if (answer.state == net::Answer::State::Ready) {
       input = answer.input;
+      if (tick > 0) Count(t, answer.waitedMs);
       return Step::Played;
     }
     if (answer.state == net::Answer::State::Resumed) {
       takenUpTick_ = answer.tick;
       return Step::TakenUp;
+    }
+    if (first && tick > 0 && answer.state == net::Answer::State::Waiting) {
+      ++pace_.waited;
+      pace_.lastWaitedTick = tick;
     }
     if (answer.state == net::Answer::State::Stopped) break;
     // A closed link ends the wait at once; the lockstep gives up on a silent one by itself, and
@@ -96,6 +119,13 @@ NetSeat::Step NetSeat::Next(int64_t tick, const KeyScript& keys, uint64_t worldH
       stop != nullptr && stop->fault == net::Fault::Desync)
     failure_ += ", from tick " + std::to_string(stop->tick);
   return Step::Over;
+}
+
+void NetSeat::Count(uint32_t tick, int64_t waitedMs) {
+  ++pace_.ticks;
+  pace_.longestWaitMs = std::max(pace_.longestWaitMs, waitedMs);
+  pace_.delay = session_.DelayAt(tick);
+  pace_.highestDelay = std::max(pace_.highestDelay, pace_.delay);
 }
 
 void NetSeat::Leave() {

@@ -15,8 +15,9 @@ namespace kurpo::trace {
 class NetSeat {
  public:
   // Opens the link to config.url (ws://HOST:PORT/room/CODE) for seat 1, the host, whose game plays
-  // config.seed, or seat 2, the guest, who plays the host's.
-  NetSeat(HeadlessPlatform& platform, NetSessionConfig config);
+  // config.seed, or seat 2, the guest, who plays the host's. A `live` seat plays at the game's own
+  // pace, ten ticks a second, the delay following the round trip as the game window's does.
+  NetSeat(HeadlessPlatform& platform, NetSessionConfig config, bool live = false);
   ~NetSeat();
   NetSeat(const NetSeat&) = delete;
   NetSeat& operator=(const NetSeat&) = delete;
@@ -45,18 +46,44 @@ class NetSeat {
   // Tells the other seat this one goes, and closes the link.
   void Leave();
 
+  // What a live seat saw of the network: the ticks it played, how many of them waited for the
+  // other seat's record when they fell due, the last that did and the longest wait, and the
+  // delay, at the end and at its highest. The first ticks play at one tick's delay whatever the
+  // round trip, so on a slow link they wait until the delay has followed it.
+  struct Pace {
+    int64_t ticks = 0;
+    int64_t waited = 0;
+    int64_t lastWaitedTick = 0;  // 0 when none waited
+    int64_t longestWaitMs = 0;
+    int delay = 0;
+    int highestDelay = 0;
+  };
+  const Pace& LivePace() const { return pace_; }
+
  private:
   using Clock = std::chrono::steady_clock;
 
   int64_t NowMs() const;
-  // Waits a bounded time for the link, or for the time of the next try while there is none.
-  void Wait();
+  // Waits up to `ms` for the link, or a moment for the time of the next try while there is none.
+  void Wait(int64_t ms = kWaitSliceMs);
+  // Takes the link's messages until the game's timer would next call for a tick.
+  void AwaitTickDue();
+  // A tick played: its wait and the delay of what was held at it.
+  void Count(uint32_t tick, int64_t waitedMs);
+
+  // How long one wait for a message lasts before the seat looks again; the session bounds the
+  // whole of the joining.
+  static constexpr int64_t kWaitSliceMs = 100;
 
   HeadlessPlatform& platform_;
   Clock::time_point start_;
   NetSession session_;
   std::string failure_;
   int64_t takenUpTick_ = 0;
+  bool live_;
+  int64_t gameStartMs_ = 0;  // when tick 0 was offered: the timer's first beat
+  int64_t beatTaken_ = 0;    // the last beat of the timer a tick was offered at
+  Pace pace_;
 };
 
 }  // namespace kurpo::trace

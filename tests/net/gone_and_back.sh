@@ -23,8 +23,11 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-source "$(dirname "$0")/seats_common.sh"
-start_relay "$RELAY"
+# shellcheck source=seats.sh
+source "$(dirname "$0")/seats.sh"
+
+# The seats play as fast as their link goes, far faster than a game's fifteen messages a second.
+start_relay "$RELAY" --messages-per-second 1000000
 
 readonly NAME=boss_down SEED=7 GROUP=63 TICKS=3000
 split "$REPLAYS/$NAME.keys"
@@ -117,14 +120,18 @@ until_lines host 400 || echo "     the game did not reach tick 400"
 kill -9 "$RELAY_PID"
 wait "$RELAY_PID" 2>/dev/null
 sleep 0.3
-start_relay "$RELAY" "$PORT"
+"$RELAY" --listen "127.0.0.1:$PORT" --messages-per-second 1000000 >"$WORK/relay2.out" \
+  2>"$WORK/relay2.err" &
+RELAY_PID=$!
+[ "$(listening_port "$WORK/relay2.out" kurpo-relay)" = "$PORT" ] ||
+  echo "     the relay did not listen again on port $PORT: $(cat "$WORK/relay2.err")"
 end "$host_pid"
 host_status=$?
 end "$guest_pid"
 guest_status=$?
 show host guest
 check "relay killed: both seats came back to the relay started again" \
-  test "$(grep -c 'room RESTARTD opened' "$WORK/relay.err")" -ge 2
+  grep -q 'room RESTARTD opened' "$WORK/relay2.err"
 check "relay killed: both seats end with status 0" test "$host_status$guest_status" = 00
 check "relay killed: the host printed the one process's game" same host
 check "relay killed: and so did the guest" same guest

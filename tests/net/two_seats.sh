@@ -18,8 +18,11 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-source "$(dirname "$0")/seats_common.sh"
-start_relay "$RELAY"
+# shellcheck source=seats.sh
+source "$(dirname "$0")/seats.sh"
+
+# The seats play as fast as their link goes, far faster than a game's fifteen messages a second.
+start_relay "$RELAY" --messages-per-second 1000000
 
 room=0
 # seats NAME SEED GROUP TICKS: both seats of one replay through the relay, beside the one process.
@@ -35,11 +38,8 @@ seats() {
   local host=$!
   timeout 120 "$TRACE" --net "$url" --seat 2 --start-group "$group" --ticks "$ticks" \
     --keys "$WORK/seat2.keys" >"$WORK/guest.out" 2>"$WORK/guest.err"
-  local guest_status=$?
-  wait "$host"
-  local host_status=$?
-  sed 's/^/     host: /' "$WORK/host.err"
-  sed 's/^/     guest: /' "$WORK/guest.err"
+  local guest_status=$? host_status
+  await_host "$host"
   check "$name: both seats end with status 0" test "$host_status$guest_status" = 00
   check "$name: the host's $(wc -l <"$WORK/host.out") lines are the one process's" \
     cmp -s "$WORK/host.out" "$WORK/one.out"
@@ -70,10 +70,7 @@ host=$!
 timeout 60 "$TRACE" --net "$url" --seat 2 --ticks 1200 --keys "$WORK/seat2.keys" --desync-at 300 \
   >"$WORK/guest.out" 2>"$WORK/guest.err"
 guest_status=$?
-wait "$host"
-host_status=$?
-sed 's/^/     host: /' "$WORK/host.err"
-sed 's/^/     guest: /' "$WORK/guest.err"
+await_host "$host"
 check "a made desync stops both seats with status 1" test "$host_status$guest_status" = 11
 check "each says so in one line, naming tick 301" \
   bash -c "for f in host guest; do [ \$(wc -l <'$WORK/'\$f.err) = 1 ] && grep -q 'differ.*from tick 301$' '$WORK/'\$f.err || exit 1; done"
