@@ -83,7 +83,9 @@ kurpo_layer(kurpo_sim OBJECT
   sim/table.cpp
   sim/world.cpp
   sim/world_hash.cpp
-  sim/world_move.cpp)
+  sim/world_move.cpp
+  sim/world_ranges.cpp
+  sim/world_snapshot.cpp)
 kurpo_include_root(kurpo_sim sim)
 target_link_libraries(kurpo_sim PUBLIC kurpo_raster)
 # The rules draw on the game's one generator of chance through the seam; what the players hold

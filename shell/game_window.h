@@ -114,6 +114,7 @@ class GameWindow final : public Frm_mainO {
   void Net_ShowSign(std::string_view title, std::string_view line1, std::string_view line2 = {},
                     std::string_view line3 = {});
   void Net_ShowWaiting();
+  void Net_ShowComingBack(int64_t nowMs);
   int64_t Net_Now();
 
   std::unique_ptr<Frm_Title> title_;

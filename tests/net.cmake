@@ -29,3 +29,10 @@ target_compile_definitions(delay_proxy_tests PRIVATE KURPO_DELAY_PROXY="$<TARGET
                                                      KURPO_RELAY="$<TARGET_FILE:kurpo-relay>")
 add_dependencies(delay_proxy_tests delay-proxy)
 gtest_discover_tests(delay_proxy_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60 LABELS net)
+
+# Seats that lose each other mid-game and go on: a seat killed and started again, the relay
+# killed and started again, a seat that never comes back.
+add_test(NAME net_gone_and_back
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/net/gone_and_back.sh $<TARGET_FILE:kurpo-relay>
+                 $<TARGET_FILE:kurpo-trace> ${CMAKE_CURRENT_SOURCE_DIR}/replays)
+set_tests_properties(net_gone_and_back PROPERTIES TIMEOUT 240)

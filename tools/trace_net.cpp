@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "net/lockstep.h"
 #include "shell/input_sample.h"
@@ -21,30 +22,30 @@ namespace {
 constexpr int kLeaveWaits = 10;
 constexpr int kLeaveWaitMs = 10;
 
+}  // namespace
+
 // The five controls player 1's keys hold at that tick of the keys file, as the game samples the
 // one player at a machine's keyboard.
-uint8_t ControlsAt(const KeyScript& keys, int64_t tick) {
+uint8_t NetSeat::ControlsAt(const KeyScript& keys, int64_t tick) {
   const auto line = keys.find(tick);
   if (line == keys.end()) return 0;
-  const InputRec held = SampleKeys(1, [&line](int keyCode) {
+  return SampleOwnKeys([&line](int keyCode) {
     for (const int key : line->second)
       if (key == keyCode) return true;
     return false;
   });
-  return uint8_t(held.Held & ((1U << kControls) - 1));
 }
 
-}  // namespace
-
-NetSeat::NetSeat(HeadlessPlatform& platform, const std::string& url, int seat, uint64_t seed,
-                 bool live)
+NetSeat::NetSeat(HeadlessPlatform& platform, NetSessionConfig config, bool live)
     : platform_(platform),
       start_(Clock::now()),
       // Unless live, the delay stays at one tick: the seats play far faster than the game, and each
       // tick must play the records sampled for it, as the one-process run it is compared with does.
       session_(platform,
-               NetSessionConfig{
-                   .url = url, .seat = uint8_t(seat), .seed = seed, .followRoundTrip = live}),
+               [&config, live] {
+                 config.followRoundTrip = live;
+                 return std::move(config);
+               }()),
       live_(live) {}
 
 NetSeat::~NetSeat() = default;
@@ -85,7 +86,8 @@ std::string NetSeat::Join() {
   return session_.GetState() == NetSession::State::Stopped ? session_.Why() : "";
 }
 
-bool NetSeat::Next(int64_t tick, const KeyScript& keys, uint64_t worldHash, InputRec& input) {
+NetSeat::Step NetSeat::Next(int64_t tick, const KeyScript& keys, uint64_t worldHash,
+                            InputRec& input) {
   const uint32_t t = uint32_t(tick);
   if (live_ && tick == 0) gameStartMs_ = NowMs();
   if (live_ && tick > 0) AwaitTickDue();
@@ -95,23 +97,28 @@ bool NetSeat::Next(int64_t tick, const KeyScript& keys, uint64_t worldHash, Inpu
     if (answer.state == net::Answer::State::Ready) {
       input = answer.input;
       if (tick > 0) Count(t, answer.waitedMs);
-      return true;
+      return Step::Played;
+    }
+    if (answer.state == net::Answer::State::Resumed) {
+      takenUpTick_ = answer.tick;
+      return Step::TakenUp;
     }
     if (first && tick > 0 && answer.state == net::Answer::State::Waiting) {
       ++pace_.waited;
       pace_.lastWaitedTick = tick;
     }
     if (answer.state == net::Answer::State::Stopped) break;
-    // A closed link ends the wait at once; the lockstep gives up on a silent one by itself.
+    // A closed link ends the wait at once; the lockstep gives up on a silent one by itself, and
+    // the session on a seat that does not come back.
     Wait();
   }
-  if (session_.OtherLeft()) return false;
+  if (session_.OtherLeft()) return Step::Over;
   failure_ = session_.Why();
   // Both seats name the same tick: the first that began from different worlds.
   if (const net::Stop* stop = session_.LockstepStop();
       stop != nullptr && stop->fault == net::Fault::Desync)
     failure_ += ", from tick " + std::to_string(stop->tick);
-  return false;
+  return Step::Over;
 }
 
 void NetSeat::Count(uint32_t tick, int64_t waitedMs) {

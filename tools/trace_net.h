@@ -14,11 +14,10 @@ namespace kurpo::trace {
 
 class NetSeat {
  public:
-  // Opens the link to `url` (ws://HOST:PORT/room/CODE) for seat 1, the host, whose game plays
-  // `seed`, or seat 2, the guest, who plays the host's. A `live` seat plays at the game's own pace,
-  // ten ticks a second, the delay following the round trip as the game window's does.
-  NetSeat(HeadlessPlatform& platform, const std::string& url, int seat, uint64_t seed,
-          bool live = false);
+  // Opens the link to config.url (ws://HOST:PORT/room/CODE) for seat 1, the host, whose game plays
+  // config.seed, or seat 2, the guest, who plays the host's. A `live` seat plays at the game's own
+  // pace, ten ticks a second, the delay following the round trip as the game window's does.
+  NetSeat(HeadlessPlatform& platform, NetSessionConfig config, bool live = false);
   ~NetSeat();
   NetSeat(const NetSeat&) = delete;
   NetSeat& operator=(const NetSeat&) = delete;
@@ -29,10 +28,19 @@ class NetSeat {
   uint64_t Seed() const { return session_.Seed(); }
 
   // Sends what this seat holds at `tick` from the keys file, whose ticks are those at which records
-  // play, and gives both seats' records for the tick. Tick 0 is the new game before its first tick:
-  // it plays nothing, but what it sends reaches tick 1. False when the game stops instead: the
-  // other seat left (Failure() is empty) or something went wrong.
-  bool Next(int64_t tick, const KeyScript& keys, uint64_t worldHash, InputRec& input);
+  // play, and gives both seats' records for the tick (Played). Tick 0 is the new game before its
+  // first tick: it plays nothing, but what it sends reaches tick 1. TakenUp when the game was taken
+  // up again instead and goes on from TakenUpTick(), its world restored. Over when the game stops:
+  // the other seat left (Failure() is empty) or something went wrong.
+  enum class Step : uint8_t { Played, TakenUp, Over };
+  Step Next(int64_t tick, const KeyScript& keys, uint64_t worldHash, InputRec& input);
+  int64_t TakenUpTick() const { return takenUpTick_; }
+  // Whether the game this seat joined was taken up midway rather than begun.
+  bool JoinedMidway() const { return session_.TakeUpPending(); }
+  bool PlayingAlone() const { return session_.PlayingAlone(); }
+  uint8_t OtherSeat() const { return session_.OtherSeat(); }
+  // The controls of the keys file at a tick, as this seat's player holds them.
+  static uint8_t ControlsAt(const KeyScript& keys, int64_t tick);
   const std::string& Failure() const { return failure_; }
 
   // Tells the other seat this one goes, and closes the link.
@@ -71,6 +79,7 @@ class NetSeat {
   Clock::time_point start_;
   NetSession session_;
   std::string failure_;
+  int64_t takenUpTick_ = 0;
   bool live_;
   int64_t gameStartMs_ = 0;  // when tick 0 was offered: the timer's first beat
   int64_t beatTaken_ = 0;    // the last beat of the timer a tick was offered at

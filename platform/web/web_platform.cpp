@@ -274,6 +274,7 @@ class WebPlatform final : public Platform {
   void SeedRandom(uint64_t seed) override { generator_.state = seed; }
 
   double Random() override { return generator_.NextUnit(); }
+  uint64_t RandomState() const override { return generator_.state; }
 
   void LoadSounds(std::span<const SoundClip> clips) override {
     for (size_t n = 0; n < clips.size() && n < 32; ++n) {
