@@ -136,7 +136,14 @@ class Session : public std::enable_shared_from_this<Session> {
   enum class Stage { kReading, kRefusing, kAccepting, kOpen };
 
   void OnRequest(error_code error) {
-    if (error || gone_) return Shut();
+    if (gone_) return Shut();
+    // A request that came whole enough to be read wrong is told so; one cut off is only ended.
+    if (error == http::error::header_limit)
+      return Refuse(http::status::request_header_fields_too_large);
+    if (error && error.category() == http::make_error_code(http::error::bad_method).category() &&
+        error != http::error::end_of_stream && error != http::error::partial_message)
+      return Refuse(http::status::bad_request);
+    if (error) return Shut();
     const http::request<http::empty_body>& request = parser_->get();
     if (!websocket::is_upgrade(request)) return Refuse(http::status::bad_request);
     const auto origin = request.find(http::field::origin);
@@ -170,13 +177,16 @@ class Session : public std::enable_shared_from_this<Session> {
   void Refuse(http::status status) {
     stage_ = Stage::kRefusing;
     refusal_.result(status);
-    refusal_.version(parser_->get().version());
+    // A request that could not be read may have no version of its own.
+    const unsigned version = parser_->get().version();
+    refusal_.version(version == 10 ? 10 : 11);
     refusal_.set(http::field::connection, "close");
     refusal_.set(http::field::content_type, "text/plain");
-    refusal_.body() = status == http::status::not_found ? "no such room\n"
-                      : status == http::status::forbidden
-                          ? "pages of this origin may not play here\n"
-                          : "not a WebSocket\n";
+    refusal_.body() =
+        status == http::status::not_found   ? "no such room\n"
+        : status == http::status::forbidden ? "pages of this origin may not play here\n"
+        : status == http::status::request_header_fields_too_large ? "request too long\n"
+                                                                  : "not a WebSocket\n";
     refusal_.prepare_payload();
     Close();
     http::async_write(ws_.next_layer(), refusal_,
