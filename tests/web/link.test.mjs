@@ -67,10 +67,13 @@ const kYouAreSeat = 1;
 const kSeatJoined = 3;
 const kYouWatch = 2;
 
-// Message n of a run from seat `from`: lengths from 1 to 511 bytes (the relay puts one byte in
-// front, and a link carries 512), each byte following from n.
+// The longest message a seat may send; the relay puts one byte in front, and a link takes that too.
+const kLongest = 512;
+
+// Message n of a run from seat `from`: lengths from 1 to kLongest bytes, each byte following from n.
+// The page runs it from its source, where kLongest is not, so the number is written out.
 function numbered(from, n) {
-  const length = 1 + ((n * 37 + from * 101) % 511);
+  const length = 1 + ((n * 37 + from * 101) % 512);
   return Array.from({ length }, (_, i) => (n * 7 + i + from) & 0xff);
 }
 
@@ -115,6 +118,34 @@ test('messages go both ways through the relay, whole and in order, those sent wh
   assert.deepEqual(seen.atSecond.slice(0, 2).sort(), [[0, kYouAreSeat, 2], [0, kSeatJoined, 1]]);
   assert.deepEqual(seen.atSecond.slice(2),
                    Array.from({ length: kMessages }, (_, n) => [1, ...numbered(1, n)]));
+  assert.deepEqual(otherErrors(page), []);
+  await page.close();
+});
+
+test('the longest message crosses the relay both ways, and a byte more is refused by the link',
+     async () => {
+  const r = await relay();
+  const page = await testPage();
+  const seen = await page.evaluate(async (url, kLongest) => {
+    const link = window.kurpo.link;
+    const seats = await window.testSeats(url);
+    const longest = Array.from({ length: kLongest }, (_, i) => (i * 7 + 1) & 0xff);
+    const tooLong = link.send(seats[0], [...longest, 9]);
+    const sent = [link.send(seats[0], longest), link.send(seats[1], longest)];
+    const atSecond = await window.testReceive(seats[1], 1);
+    const atFirst = await window.testReceive(seats[0], 1);
+    return { longest, tooLong, sent, atFirst, atSecond,
+             states: seats.map((n) => link.state(n)), reasons: seats.map((n) => link.reason(n)) };
+  }, r.room(), kLongest);
+  assert.equal(seen.tooLong, false);
+  assert.deepEqual(seen.sent, [true, true]);
+  assert.equal(seen.atFirst.length, 1, seen.reasons.join('; '));
+  assert.equal(seen.atSecond.length, 1, seen.reasons.join('; '));
+  // Each stamped with the seat of the other.
+  assert.deepEqual([seen.atFirst[0][0], seen.atSecond[0][0]].sort(), [1, 2]);
+  assert.deepEqual(seen.atFirst[0].slice(1), seen.longest);
+  assert.deepEqual(seen.atSecond[0].slice(1), seen.longest);
+  assert.deepEqual(seen.states, ['open', 'open'], seen.reasons.join('; '));
   assert.deepEqual(otherErrors(page), []);
   await page.close();
 });
