@@ -36,3 +36,11 @@ add_test(NAME net_gone_and_back
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/net/gone_and_back.sh $<TARGET_FILE:kurpo-relay>
                  $<TARGET_FILE:kurpo-trace> ${CMAKE_CURRENT_SOURCE_DIR}/replays)
 set_tests_properties(net_gone_and_back PROPERTIES TIMEOUT 240)
+
+# The relay killed under fifty rooms playing at the game's pace and started again: every pair of
+# seats comes back and plays the one process's game. By hand it takes more rooms (up to 500).
+add_test(NAME net_relay_restart_rooms
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/net/relay_restart_rooms.sh
+                 $<TARGET_FILE:kurpo-relay> $<TARGET_FILE:kurpo-trace>
+                 ${CMAKE_CURRENT_SOURCE_DIR}/replays 50)
+set_tests_properties(net_relay_restart_rooms PROPERTIES TIMEOUT 240 LABELS net)
