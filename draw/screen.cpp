@@ -65,18 +65,22 @@ void Frm_mainO::Screen_Draw() {
     }
   }
 
-  // The HUD lies over everything but the captions and has no background of its own.
-  for (int16_t p = 0; p < players; ++p) {
-    const PlayerRec& fish = Players[p];
-    if (fish.State == Out) continue;
-    const int16_t left = int16_t(p * kHudWidth);
-    for (int16_t j = 0; j < fish.Lives; ++j) {
-      Sprite_Put(Pic_enemy, int16_t(left + j * 16), 0, sheet::kLifeIcon.w, sheet::kLifeIcon.h,
-                 sheet::kLifeIcon.srcX, sheet::kLifeIcon.srcY, sheet::kLifeIcon.maskX,
-                 sheet::kLifeIcon.maskY);
+  // The HUD lies over everything but the captions and has no background of its own. It is drawn
+  // alike while the lives and shields stay, which a screen holding the last frame then has.
+  {
+    const SteadyDrawing hud(screen);
+    for (int16_t p = 0; p < players; ++p) {
+      const PlayerRec& fish = Players[p];
+      if (fish.State == Out) continue;
+      const int16_t left = int16_t(p * kHudWidth);
+      for (int16_t j = 0; j < fish.Lives; ++j) {
+        Sprite_Put(Pic_enemy, int16_t(left + j * 16), 0, sheet::kLifeIcon.w, sheet::kLifeIcon.h,
+                   sheet::kLifeIcon.srcX, sheet::kLifeIcon.srcY, sheet::kLifeIcon.maskX,
+                   sheet::kLifeIcon.maskY);
+      }
+      // 20 pixels per shield point; no shield left gives a bar of no width.
+      screen.FillBox(left, 16, int16_t(left + fish.Shield * 20), 32, kShieldRed);
     }
-    // 20 pixels per shield point; no shield left gives a bar of no width.
-    screen.FillBox(left, 16, int16_t(left + fish.Shield * 20), 32, kShieldRed);
   }
 
   Caption_Draw();

@@ -49,8 +49,28 @@ class Painter {
   std::vector<DrawOp>* recorder = nullptr;
 
  private:
+  friend class SteadyDrawing;
+  // Rows from .. to - 1, as far as they lie on the target, now count as drawn on, as its steady
+  // part or not.
+  void MarkDrawn(int32_t from, int32_t to, bool steady);
+
   Image* target_;
   TextRenderer* text_;
+  bool steady_ = false;  // what is drawn now is the target's steady part
+};
+
+// While one lives, the boxes, sprites and texts a painter draws are its image's steady part: a
+// part of the frame drawn alike frame after frame while what it shows stays, over the sea and
+// under nothing else, whose rows a screen that shows the last frame already holds.
+class SteadyDrawing {
+ public:
+  explicit SteadyDrawing(Painter& painter) : painter_(painter) { painter_.steady_ = true; }
+  ~SteadyDrawing() { painter_.steady_ = false; }
+  SteadyDrawing(const SteadyDrawing&) = delete;
+  SteadyDrawing& operator=(const SteadyDrawing&) = delete;
+
+ private:
+  Painter& painter_;
 };
 
 }  // namespace kurpo

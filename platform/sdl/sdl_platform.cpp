@@ -291,7 +291,7 @@ class SdlPlatform final : public Platform {
     // A surface made anew (the window changed size) holds nothing presented yet.
     whole = whole || surface != window.presented;
     window.presented = surface;
-    RowBand rows{0, height};
+    ShownBands rows{RowBand{0, height}, RowBand{}};
     if (window.instead != nullptr) {
       // A picture in the image's place is no drawing of the image's: all of it goes, and the
       // image after it.
@@ -299,16 +299,23 @@ class SdlPlatform final : public Platform {
     } else {
       rows = window.shownRows.Take(window.image, whole);
     }
-    const SDL_Rect band =
-        CopyRows(shown, surface, width, RowBand{rows.top, std::min(rows.bottom, height)});
+    std::array<SDL_Rect, 2> bands{};
+    int count = 0;
+    for (const RowBand band : {rows.first, rows.second}) {
+      const SDL_Rect copied = CopyRows(shown, surface, width, band, height);
+      if (copied.h > 0) bands[size_t(count++)] = copied;
+    }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (band.h > 0) SDL_UpdateWindowSurfaceRects(window.sdl, &band, 1);
+    if (count > 0) SDL_UpdateWindowSurfaceRects(window.sdl, bands.data(), count);
   }
 
-  // The surface keeps the last picture presented, so only the band of rows that changed goes to
-  // it, and from it to the X server in one request. One band: several, leaving out the unchanged
-  // rows between them, cost the server more in measurements here than the one that spans them.
-  static SDL_Rect CopyRows(const Image& shown, SDL_Surface* surface, int width, RowBand rows) {
+  // The surface keeps the last picture presented, so only the rows that changed go to it, and
+  // from it to the X server in one flush: the band of play's rows, and the HUD's apart from it
+  // when the HUD changed. Within a band, rows left alone between changed ones go too: several
+  // bands there cost the server more in measurements here than the one that spans them.
+  static SDL_Rect CopyRows(const Image& shown, SDL_Surface* surface, int width, RowBand rows,
+                           int height) {
+    rows.bottom = std::min(rows.bottom, height);
     if (rows.Empty()) return SDL_Rect{0, 0, width, 0};
     const size_t bytes = size_t(width) * sizeof(uint32_t);
     for (int y = rows.top; y < rows.bottom; ++y) {
