@@ -17,8 +17,8 @@ void Frm_mainO::Screen_Draw() {
                sheet::kBubble.srcY, sheet::kBubble.maskX, sheet::kBubble.maskY);
   };
 
-  // The sea covers everything of the previous frame.
-  screen.FillBox(0, 0, 400, 300, SeaColour);
+  // The sea covers everything of the previous frame: the rows the previous frames drew on.
+  screen.FillFrame(SeaColour);
 
   for (int16_t k = 0; k <= 12; ++k) {
     const FoamRec& foam = Foams[k];

@@ -65,6 +65,12 @@ struct Image {
   bool flat = false;
   uint32_t flatColour = 0;
   SteadyPart steady;
+  // For the painter's fill under a frame: while `plainKnown`, the rows not marked in
+  // `unplainRows` (one byte a row) have been drawn on by no painter since one last filled the
+  // whole image with `plainColour`, so that a frame's fill of it paints the marked rows only.
+  std::vector<uint8_t> unplainRows;
+  bool plainKnown = false;
+  uint32_t plainColour = 0;
 
   Image() = default;
   Image(int w, int h, uint32_t fill = 0)

@@ -2,8 +2,10 @@
 #include "draw/raster/painter.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "draw/raster/raster.h"
 
@@ -26,6 +28,35 @@ void Note(SteadyPart& steady, SteadyCall call, std::initializer_list<int32_t> nu
   if (numbers.size() % 2 != 0) steady.Add(Pair(n[numbers.size() - 1], 0));
 }
 
+// The whole image in one colour. With `over`, where it has held that colour alone since the last
+// such fill, only the rows drawn on since are painted again: a frame's sea leaves most rows as
+// they were.
+void FillWhole(Image& target, uint32_t rgb, bool over) {
+  const size_t rows = size_t(target.height);
+  if (!over || !target.plainKnown || target.plainColour != rgb ||
+      target.unplainRows.size() != rows) {
+    raster::FillBox(target, 0, 0, target.width, target.height, rgb);
+    target.unplainRows.assign(rows, 0);
+  } else {
+    std::vector<uint8_t>& marked = target.unplainRows;
+    for (size_t top = 0; top < rows;) {
+      if (marked[top] == 0) {
+        ++top;
+        continue;
+      }
+      size_t bottom = top + 1;
+      while (bottom < rows && marked[bottom] != 0)
+        ++bottom;
+      raster::FillBox(target, 0, int32_t(top), target.width, int32_t(bottom), rgb);
+      std::fill(marked.begin() + std::ptrdiff_t(top), marked.begin() + std::ptrdiff_t(bottom),
+                uint8_t{0});
+      top = bottom;
+    }
+  }
+  target.plainKnown = true;
+  target.plainColour = rgb;
+}
+
 }  // namespace
 
 void Painter::MarkDrawn(int32_t from, int32_t to, bool steady) {
@@ -34,17 +65,31 @@ void Painter::MarkDrawn(int32_t from, int32_t to, bool steady) {
   if (band.Empty()) return;
   RowBand& rows = steady ? target.steady.rows : target.drawn;
   rows = rows.Joined(band);
+  if (target.unplainRows.size() == size_t(target.height)) {
+    std::fill(target.unplainRows.begin() + band.top, target.unplainRows.begin() + band.bottom,
+              uint8_t{1});
+  }
 }
 
 void Painter::FillBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t bgr) {
+  Fill(x1, y1, x2, y2, bgr, false);
+}
+
+void Painter::FillFrame(uint32_t bgr) {
+  Fill(0, 0, target_->width, target_->height, bgr, true);
+}
+
+void Painter::Fill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t bgr, bool over) {
   if (recorder != nullptr)
     recorder->push_back(DrawOp{DrawOp::Kind::Box, {}, {x1, y1, x2, y2}, 0, bgr});
   const uint32_t rgb = RgbFromBgr(bgr);
-  raster::FillBox(*target_, x1, y1, x2, y2, rgb);
   Image& target = *target_;
   const bool wholeImage = std::min(x1, x2) <= 0 && std::max(x1, x2) >= target.width &&
                           std::min(y1, y2) <= 0 && std::max(y1, y2) >= target.height;
-  if (wholeImage) {
+  if (!wholeImage) {
+    raster::FillBox(target, x1, y1, x2, y2, rgb);
+  } else {
+    FillWhole(target, rgb, over);
     target.flat = true;
     target.flatColour = rgb;
     target.drawn = RowBand{};

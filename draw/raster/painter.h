@@ -33,6 +33,10 @@ class Painter {
 
   // The box between two corners, the far row and column excluded.
   void FillBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t bgr);
+  // The whole image in one colour under a new frame, written down as the box of the whole image.
+  // Over an image drawn on through painters alone since its last such fill, it paints only the
+  // rows drawn on since, which is all that differs.
+  void FillFrame(uint32_t bgr);
   // Paints only the glyphs, top-left of the text at (x, y), in points at 96 dpi.
   void DrawText(std::string_view text, int32_t x, int32_t y, double points, uint32_t bgr);
   int TextWidth(std::string_view text, double points) const { return text_->Width(text, points); }
@@ -50,6 +54,8 @@ class Painter {
 
  private:
   friend class SteadyDrawing;
+  // A box; with `over`, the whole image filled as a frame's background.
+  void Fill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t bgr, bool over);
   // Rows from .. to - 1, as far as they lie on the target, now count as drawn on, as its steady
   // part or not.
   void MarkDrawn(int32_t from, int32_t to, bool steady);
