@@ -60,9 +60,10 @@ if(KURPO_HAS_ALIGN_LOOPS)
 endif()
 
 # The seam: the one interface to the machine, which the game's layers use and every platform
-# implements. Its image type is the drawing layer's, below everything.
+# implements. Its image type is the drawing layer's, below everything; the network link's limits
+# are the relay's envelope's (a header of constants alone), so that both ends keep one.
 add_library(kurpo_seam INTERFACE)
-kurpo_include_root(kurpo_seam platform/platform.h platform/net_link.h)
+kurpo_include_root(kurpo_seam platform/platform.h platform/net_link.h relay/envelope.h)
 target_link_libraries(kurpo_seam INTERFACE kurpo_raster kurpo_base)
 
 # Outside text made safe to print, and whole numbers read as the tools' options take them: for the
@@ -83,7 +84,9 @@ kurpo_layer(kurpo_sim OBJECT
   sim/table.cpp
   sim/world.cpp
   sim/world_hash.cpp
-  sim/world_move.cpp)
+  sim/world_move.cpp
+  sim/world_ranges.cpp
+  sim/world_snapshot.cpp)
 kurpo_include_root(kurpo_sim sim)
 target_link_libraries(kurpo_sim PUBLIC kurpo_raster)
 # The rules draw on the game's one generator of chance through the seam; what the players hold

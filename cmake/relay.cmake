@@ -10,7 +10,7 @@ kurpo_layer(kurpo_relay_core STATIC
   relay/origins.cpp
   relay/room_code.cpp
   relay/rooms.cpp)
-kurpo_include_root(kurpo_relay_core relay/command_line.h relay/envelope.h relay/origins.h
+kurpo_include_root(kurpo_relay_core relay/command_line.h relay/envelope.h relay/origins.h relay/outbox.h
                                     relay/room_code.h
                                     relay/rooms.h)
 target_link_libraries(kurpo_relay_core PUBLIC kurpo_base)

@@ -8,12 +8,7 @@ namespace kurpo {
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kYellow = 0x00FFFF;
-constexpr double kTitlePoints = 16;
-constexpr double kLinePoints = 9.75;
-constexpr int32_t kMiddle = 200;
-constexpr int32_t kTitleTop = 46;
+constexpr int32_t kMiddle = (sign_style::kLeft + sign_style::kRight) / 2;
 constexpr int32_t kFirstLine = 90;
 constexpr int32_t kLine = 20;
 
@@ -24,11 +19,12 @@ void DrawNetSign(Image& shown, TextRenderer& text, const Image& frame, std::stri
   Painter sign(shown, text);
   sign.recorder = recorder;
   DrawSignPanel(sign, shown, frame);
-  sign.DrawText(title, kMiddle - sign.TextWidth(title, kTitlePoints) / 2, kTitleTop, kTitlePoints,
-                kYellow);
+  sign.DrawText(title, kMiddle - sign.TextWidth(title, sign_style::kTitlePoints) / 2,
+                sign_style::kTitleTop, sign_style::kTitlePoints, sign_style::kYellow);
   int32_t y = kFirstLine;
   for (const std::string_view line : lines) {
-    sign.DrawText(line, kMiddle - sign.TextWidth(line, kLinePoints) / 2, y, kLinePoints, kWhite);
+    sign.DrawText(line, kMiddle - sign.TextWidth(line, sign_style::kTextPoints) / 2, y,
+                  sign_style::kTextPoints, sign_style::kWhite);
     y += kLine;
   }
 }

@@ -11,21 +11,22 @@ namespace kurpo {
 
 namespace {
 
+using sign_style::kBottom;
+using sign_style::kLeft;
+using sign_style::kRight;
+using sign_style::kTitlePoints;
+using sign_style::kTop;
+using sign_style::kWhite;
+using sign_style::kYellow;
+
 // Packed 0x00BBGGRR, as everything the game draws.
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kYellow = 0x00FFFF;
 constexpr uint32_t kGrey = 0xC0C0C0;
 constexpr uint32_t kRed = 0x0000C0;
 constexpr uint32_t kBlue = 0x803000;
 
-constexpr double kTitlePoints = 16;
-constexpr double kKeyPoints = 9.75;
+constexpr double kKeyPoints = sign_style::kTextPoints;
 
-// The panel, with room for 37 letters of the small font across and ten lines down.
-constexpr int32_t kLeft = 40;
-constexpr int32_t kTop = 38;
-constexpr int32_t kRight = 360;
-constexpr int32_t kBottom = 262;
+// The panel has room for 37 letters of the small font across and ten lines down.
 constexpr int32_t kMargin = 12;
 constexpr int32_t kLine = 16;
 // The columns: what a line is about, then the keys (for two players, two columns of them).
@@ -91,7 +92,8 @@ void DrawPauseSign(Image& shown, TextRenderer& text, const Image& frame, bool le
   const int32_t titleFrom =
       note.empty() ? kLeft : kLeft + kMargin + sign.TextWidth(note, kKeyPoints);
   const int32_t titleTo = note.empty() ? kRight : soundLeft;
-  sign.DrawText(title, (titleFrom + titleTo - titleWidth) / 2, kTop + 8, kTitlePoints, kYellow);
+  sign.DrawText(title, (titleFrom + titleTo - titleWidth) / 2, sign_style::kTitleTop, kTitlePoints,
+                kYellow);
 
   // Only the players of this game: alone, player 1 has the arrows too.
   const bool alone = players == 1;

@@ -14,6 +14,20 @@
 
 namespace kurpo {
 
+// What every sign of the game window shares: its panel, its colours (packed 0x00BBGGRR) and the
+// sizes of its title and its lines.
+namespace sign_style {
+inline constexpr uint32_t kWhite = 0xFFFFFF;
+inline constexpr uint32_t kYellow = 0x00FFFF;
+inline constexpr double kTitlePoints = 16;
+inline constexpr double kTextPoints = 9.75;
+inline constexpr int32_t kLeft = 40;
+inline constexpr int32_t kTop = 38;
+inline constexpr int32_t kRight = 360;
+inline constexpr int32_t kBottom = 262;
+inline constexpr int32_t kTitleTop = kTop + 8;
+}  // namespace sign_style
+
 // `shown` becomes `frame` with the sign over it: PAUSED, whether the sound is on, the controls of
 // the game's `players` players and those of the window that the platform offers, and, once Esc
 // has been pressed, that Esc again leaves the game. Played by touch, the sign names the touch

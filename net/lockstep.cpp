@@ -17,6 +17,8 @@ Lockstep::Lockstep(const LockstepConfig& config)
   hello.seat = config.seat;
   hello.players = host ? config.players : 0;
   hello.seed = host ? config.seed : 0;
+  hello.holding = config.held ? 1 : 0;
+  hello.tick = config.held ? config.held->tick : 0;
   Send(hello);
 }
 
@@ -71,7 +73,10 @@ void Lockstep::Receive(std::span<const uint8_t> bytes, int64_t nowMs) {
   const bool greeting = std::holds_alternative<Hello>(decoded.message) ||
                         std::holds_alternative<Welcome>(decoded.message) ||
                         std::holds_alternative<net::Refuse>(decoded.message) ||
-                        std::holds_alternative<Bye>(decoded.message);
+                        std::holds_alternative<Bye>(decoded.message) ||
+                        std::holds_alternative<TakeUp>(decoded.message) ||
+                        std::holds_alternative<WorldPart>(decoded.message) ||
+                        std::holds_alternative<net::Seam>(decoded.message);
   if (!greeting && !Started()) {
     RefusePeer(Fault::OutOfTurn, "a message of play before the game started");
     return;
@@ -86,6 +91,197 @@ void Lockstep::OnMessage(const Hello& m) {
   if (m.seat == kHostSeat) game_ = {m.seed, m.players};
   peerHello_ = true;
   Send(Welcome{});
+  if (!config_.held && m.holding == 0) return;
+  // Of two held games the one further behind goes on, so that neither side runs a tick twice
+  // with other records or passes over one.
+  takingUp_ = true;
+  peerHeldTick_ = m.tick;
+  const HeldGame* held = config_.held ? &*config_.held : nullptr;
+  giver_ = held != nullptr && (m.holding == 0 || held->tick < m.tick ||
+                               (held->tick == m.tick && config_.seat == kHostSeat));
+  if (!giver_) return;
+  takeUpTick_ = held->tick;
+  takeUpDelay_ = held->delay;
+  for (int i = 0; i < held->delay; ++i) {
+    const int64_t tick = int64_t(held->tick) - held->delay + i;
+    if (tick < 0) continue;
+    SetRecord(config_.seat, tick, uint8_t(std::max<int16_t>(held->mine[size_t(i)], 0)));
+    if (held->theirs[size_t(i)] >= 0) SetRecord(peerSeat_, tick, uint8_t(held->theirs[size_t(i)]));
+  }
+  worldWanted_ = true;
+}
+
+HeldGame Lockstep::Held() const {
+  HeldGame held;
+  held.tick = uint32_t(next_);
+  held.delay = DelayAt(next_);
+  for (int i = 0; i < held.delay; ++i) {
+    const int64_t tick = next_ - held.delay + i;
+    if (tick < 0) continue;
+    if (HasRecord(config_.seat, tick)) held.mine[size_t(i)] = mine_[tick % kRing].controls;
+    if (HasRecord(peerSeat_, tick)) held.theirs[size_t(i)] = theirs_[tick % kRing].controls;
+  }
+  return held;
+}
+
+bool Lockstep::HasRecord(uint8_t seat, int64_t tick) const {
+  const auto& ring = seat == config_.seat ? mine_ : theirs_;
+  return tick >= 0 && ring[tick % kRing].tick == tick;
+}
+
+void Lockstep::SetRecord(uint8_t seat, int64_t tick, uint8_t controls) {
+  auto& ring = seat == config_.seat ? mine_ : theirs_;
+  // The seam's records carry no world's hash: the taker never had those worlds.
+  ring[tick % kRing] = {tick, controls, 0};
+}
+
+void Lockstep::GiveWorld(std::span<const uint8_t> bytes) {
+  if (!WorldWanted()) return;
+  worldWanted_ = false;
+  if (bytes.empty() || bytes.size() > kMaxWorldBytes) {
+    return Finish(Fault::OutOfRange, uint32_t(takeUpTick_), "a world too large to send");
+  }
+  const int64_t from = SeamFrom();
+  uint8_t seams = 0;
+  for (int64_t tick = from; tick < takeUpTick_; ++tick)
+    seams = uint8_t(seams + 1 + (HasRecord(peerSeat_, tick) ? 1 : 0));
+  const auto parts = uint8_t((bytes.size() + kWorldPartBytes - 1) / kWorldPartBytes);
+  Send(TakeUp{uint32_t(takeUpTick_), takeUpDelay_, parts, seams});
+  for (uint8_t index = 0; index < parts; ++index) {
+    WorldPart part;
+    part.index = index;
+    const size_t at = size_t(index) * kWorldPartBytes;
+    part.size = uint16_t(std::min(kWorldPartBytes, bytes.size() - at));
+    std::copy_n(bytes.begin() + ptrdiff_t(at), part.size, part.bytes.begin());
+    Send(part);
+  }
+  for (int64_t tick = from; tick < takeUpTick_; ++tick) {
+    Send(net::Seam{uint32_t(tick), config_.seat, mine_[tick % kRing].controls});
+    if (HasRecord(peerSeat_, tick))
+      Send(net::Seam{uint32_t(tick), peerSeat_, theirs_[tick % kRing].controls});
+  }
+  // The taker answers with its own records of the seam; with none to give, play goes on now.
+  if (from == takeUpTick_) FinishTakeUp();
+}
+
+void Lockstep::OnMessage(const TakeUp& m) {
+  if (!takingUp_ || giver_ || takeUpHeard_)
+    return RefusePeer(Fault::OutOfTurn, "a world that was not asked for");
+  if (m.tick != peerHeldTick_)
+    return RefusePeer(Fault::OutOfRange, "a world of another tick than the peer's hello said");
+  takeUpHeard_ = true;
+  takeUpTick_ = m.tick;
+  takeUpDelay_ = m.delay;
+  if (m.seams > 2 * (takeUpTick_ - SeamFrom()))
+    return RefusePeer(Fault::OutOfRange, "more records of the seam than it has ticks");
+  parts_ = m.parts;
+  seams_ = m.seams;
+  // The seam is taken from the giver's records and this side's, afresh.
+  for (auto* ring : {&mine_, &theirs_})
+    ring->fill(Slot{});
+}
+
+void Lockstep::OnMessage(const WorldPart& m) {
+  if (!takeUpHeard_)
+    return RefusePeer(Fault::OutOfTurn, "a part of a world that was not asked for");
+  if (partsHeard_ == parts_)
+    return RefusePeer(Fault::OutOfTurn, "more parts of the world than it said");
+  if (m.index != partsHeard_)
+    return RefusePeer(Fault::OutOfTurn, "a part of the world out of order");
+  if (m.index + 1 < parts_ && m.size != kWorldPartBytes)
+    return RefusePeer(Fault::OutOfRange, "a part of the world short of its size");
+  std::copy_n(m.bytes.begin(), m.size, world_.begin() + ptrdiff_t(worldBytes_));
+  worldBytes_ += m.size;
+  if (++partsHeard_ == parts_) worldArrived_ = true;
+}
+
+void Lockstep::OnMessage(const net::Seam& m) {
+  if (!takingUp_ || (!giver_ && !takeUpHeard_) || (giver_ && worldWanted_))
+    return RefusePeer(Fault::OutOfTurn, "a record of the seam out of turn");
+  if (int64_t(m.tick) < SeamFrom() || int64_t(m.tick) >= takeUpTick_)
+    return RefusePeer(Fault::OutsideWindow, "a record of the seam outside it");
+  const size_t at = size_t(int64_t(m.tick) - SeamFrom());
+  if (giver_) {
+    // The taker sends each of its own records of the seam once, the ones it was given as given.
+    if (m.seat != peerSeat_) return RefusePeer(Fault::Seat, "a record of the seam for this seat");
+    if (seamFilled_[at]) return RefusePeer(Fault::OutOfTurn, "a record of the seam twice");
+    if (HasRecord(peerSeat_, m.tick) && theirs_[m.tick % kRing].controls != m.controls)
+      return RefusePeer(Fault::OutOfRange, "a record of the seam other than the one it was given");
+    seamFilled_[at] = true;
+    SetRecord(peerSeat_, m.tick, m.controls);
+    for (int64_t tick = SeamFrom(); tick < takeUpTick_; ++tick)
+      if (!seamFilled_[size_t(tick - SeamFrom())]) return;
+    return FinishTakeUp();
+  }
+  if (seamsHeard_ == seams_)
+    return RefusePeer(Fault::OutOfTurn, "more records of the seam than said");
+  if (HasRecord(m.seat, m.tick)) return RefusePeer(Fault::OutOfTurn, "a record of the seam twice");
+  SetRecord(m.seat, m.tick, m.controls);
+  ++seamsHeard_;
+  TryFinishTaker();
+}
+
+void Lockstep::AcceptWorld() {
+  if (!WorldArrived()) return;
+  worldArrived_ = false;
+  worldAccepted_ = true;
+  TryFinishTaker();
+}
+
+void Lockstep::RefuseWorld(const char* what) {
+  if (!WorldArrived()) return;
+  worldArrived_ = false;
+  RefusePeer(Fault::OutOfRange, what);
+}
+
+bool Lockstep::SeamWanted(uint32_t& tick) const {
+  if (!takingUp_ || giver_ || !worldAccepted_ || seamsHeard_ < seams_ || Stopped()) return false;
+  for (int64_t t = SeamFrom(); t < takeUpTick_; ++t) {
+    if (!HasRecord(config_.seat, t)) {
+      tick = uint32_t(t);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Lockstep::GiveSeam(uint32_t tick, uint8_t controls) {
+  uint32_t wanted = 0;
+  if (!SeamWanted(wanted) || wanted != tick) return;
+  SetRecord(config_.seat, tick, uint8_t(controls & 31));
+  TryFinishTaker();
+}
+
+void Lockstep::TryFinishTaker() {
+  if (!takingUp_ || giver_ || !worldAccepted_ || seamsHeard_ < seams_ || Stopped()) return;
+  // What the giver did not have, this side's own held game may.
+  if (const HeldGame* held = config_.held ? &*config_.held : nullptr) {
+    for (int i = 0; i < held->delay; ++i) {
+      const int64_t tick = int64_t(held->tick) - held->delay + i;
+      if (tick >= SeamFrom() && tick < takeUpTick_ && !HasRecord(config_.seat, tick) &&
+          held->mine[size_t(i)] >= 0)
+        SetRecord(config_.seat, tick, uint8_t(held->mine[size_t(i)]));
+    }
+  }
+  uint32_t wanted = 0;
+  if (SeamWanted(wanted)) return;
+  for (int64_t tick = SeamFrom(); tick < takeUpTick_; ++tick)
+    Send(net::Seam{uint32_t(tick), config_.seat, mine_[tick % kRing].controls});
+  FinishTakeUp();
+}
+
+void Lockstep::FinishTakeUp() {
+  takingUp_ = false;
+  next_ = takeUpTick_;
+  offered_ = takeUpTick_ - 1;
+  received_ = takeUpTick_ - 1;
+  changes_[0] = {SeamFrom(), takeUpDelay_};
+  changeCount_ = 1;
+  proposedFrom_ = takeUpTick_;
+  pauseAt_ = {-1, -1};
+  pauseWanted_ = false;
+  resumedAt_ = takeUpTick_ - kMaxDelay - 2;
+  waitingFor_ = -1;
 }
 
 void Lockstep::OnMessage(const Welcome& /*m*/) {

@@ -37,18 +37,42 @@
 //        - Paused: a player paused before tick t (answer.who). Show the pause, keep receiving,
 //          and ask Ready(t) again; peer.Resume() when the local player resumes;
 //        - Stopped: the game is over: peer.Stopped() says why and at which tick.
+//
+//   Taking a game up again: a side that lost the other mid-game keeps peer.Held() and meets the
+//   other with a new Lockstep whose config holds it. Of two sides that both hold the game the one
+//   further behind gives its world (the host when both stand at one tick), so that neither plays a
+//   tick twice or leaves one out; a side that holds none takes the other's. The giver's caller,
+//   once peer.WorldWanted(), hands its world as tick Held().tick begins to peer.GiveWorld(bytes);
+//   the taker's caller, once peer.WorldArrived(), restores peer.World() (a world for
+//   peer.TakeUpTick()) and says peer.AcceptWorld() or peer.RefuseWorld(). Then the taker gives,
+//   for each tick peer.SeamWanted(tick) names, what its player held for the record made at that
+//   tick (peer.GiveSeam), where neither side kept it. Once Started() again both play on from
+//   TakeUpTick(): Offer that tick next.
+//
 //   peer.Pause() when the local player pauses: the game pauses, on both machines, at the first
 //   tick where the next record plays. peer.Leave() when the player quits (then send once more).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "net/messages.h"
 #include "sim/input.h"
 
 namespace kurpo::net {
+
+// A game in progress this side takes up again: the tick it stands at (the one it has not run), the
+// delay there, and each seat's records that play from that tick on, made at ticks tick - delay
+// to tick - 1 (entry i is tick - delay + i), -1 where this side has none.
+struct HeldGame {
+  uint32_t tick = 0;
+  uint8_t delay = kMinDelay;
+  std::array<int16_t, kMaxDelay> mine{-1, -1, -1};
+  std::array<int16_t, kMaxDelay> theirs{-1, -1, -1};
+};
 
 struct LockstepConfig {
   uint8_t seat = kHostSeat;
@@ -62,6 +86,8 @@ struct LockstepConfig {
   // one tick's records twice or passes over one, which live play does not notice and a comparison
   // with a one-process run does.
   bool followRoundTrip = true;
+  // Set: the game this side held when it lost the other.
+  std::optional<HeldGame> held{};
 };
 
 struct GameStart {
@@ -78,8 +104,11 @@ struct Stop {
 };
 
 struct Answer {
-  enum class State : uint8_t { Ready, Waiting, Paused, Stopped };
+  // Resumed comes from a session only: the game was taken up again, and goes on from `tick`,
+  // which the caller offers next.
+  enum class State : uint8_t { Ready, Waiting, Paused, Stopped, Resumed };
   State state = State::Waiting;
+  uint32_t tick = 0;     // when Resumed
   InputRec input;        // when Ready
   int64_t waitedMs = 0;  // when Waiting: since Ready was first asked for this tick
   uint8_t who = 0;       // when Paused: the seat that paused
@@ -110,7 +139,26 @@ class Lockstep {
   bool TakeOutgoing(Encoded& message);
   void Receive(std::span<const uint8_t> bytes, int64_t nowMs);
 
-  bool Started() const { return peerHello_ && peerWelcome_ && stop_.fault == Fault::None; }
+  bool Started() const {
+    return peerHello_ && peerWelcome_ && !takingUp_ && stop_.fault == Fault::None;
+  }
+  // The game as it stands, to take up again with a new Lockstep.
+  HeldGame Held() const;
+  // Whether this game was taken up again from another's (or this side's) held game, and at which
+  // tick it goes on.
+  bool TakenUp() const { return takeUpTick_ >= 0; }
+  uint32_t TakeUpTick() const { return uint32_t(takeUpTick_ < 0 ? 0 : takeUpTick_); }
+  uint8_t TakeUpDelay() const { return takeUpDelay_; }
+  // The giver's side of taking a game up.
+  bool WorldWanted() const { return worldWanted_ && !Stopped(); }
+  void GiveWorld(std::span<const uint8_t> bytes);
+  // The taker's side.
+  bool WorldArrived() const { return worldArrived_ && !Stopped(); }
+  std::span<const uint8_t> World() const { return {world_.data(), worldBytes_}; }
+  void AcceptWorld();
+  void RefuseWorld(const char* what);
+  bool SeamWanted(uint32_t& tick) const;
+  void GiveSeam(uint32_t tick, uint8_t controls);
   GameStart Game() const { return game_; }
   // Why it stopped, or null while it goes on.
   const Stop* Stopped() const { return stop_.fault == Fault::None ? nullptr : &stop_; }
@@ -157,6 +205,18 @@ class Lockstep {
   void OnMessage(const Bye& m);
   void OnMessage(const Ping& m);
   void OnMessage(const Pong& m);
+  void OnMessage(const TakeUp& m);
+  void OnMessage(const WorldPart& m);
+  void OnMessage(const net::Seam& m);
+  // The first tick whose records play at the seam, and the tick the game goes on from.
+  int64_t SeamFrom() const { return std::max<int64_t>(0, takeUpTick_ - takeUpDelay_); }
+  // Whether that seat's record made at `tick` is held here.
+  bool HasRecord(uint8_t seat, int64_t tick) const;
+  void SetRecord(uint8_t seat, int64_t tick, uint8_t controls);
+  // Once both seats' seam records are here: play goes on from the seam.
+  void FinishTakeUp();
+  // The taker, once it has the world and the giver's records: fills and sends its own, and goes on.
+  void TryFinishTaker();
   void CompareHashes(int64_t tick);
   // The tick whose records play at `tick`: the last held whose delay brings it there by then
   // (when the delay rises, one tick plays the records before it again), -1 before the first.
@@ -196,6 +256,25 @@ class Lockstep {
   int64_t resumedAt_ = -kMaxDelay - 2;            // the tick the last pause went on from
   int64_t waitingFor_ = -1;  // the tick Ready last answered Waiting for, and since when
   int64_t waitingSinceMs_ = 0;
+
+  // Taking a game up: the tick and delay it goes on with, the roles, the world coming in parts.
+  int64_t takeUpTick_ = -1;
+  size_t worldBytes_ = 0;
+  uint32_t peerHeldTick_ = 0;
+  uint8_t takeUpDelay_ = kMinDelay;
+  uint8_t parts_ = 0;
+  uint8_t partsHeard_ = 0;
+  uint8_t seams_ = 0;
+  uint8_t seamsHeard_ = 0;
+  bool takingUp_ = false;
+  bool giver_ = false;
+  bool worldWanted_ = false;
+  bool worldArrived_ = false;
+  bool worldAccepted_ = false;
+  bool takeUpHeard_ = false;
+  // The giver: which of the taker's seam records have come, by tick from SeamFrom().
+  std::array<bool, kMaxDelay> seamFilled_{};
+  std::array<uint8_t, kMaxWorldBytes> world_{};
 
   std::array<Encoded, kOutgoing> outgoing_{};
   int outgoingFirst_ = 0;

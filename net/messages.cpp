@@ -48,6 +48,8 @@ constexpr void Fields(Io& io, Hello& m) {
   io(m.seat, kHostSeat, kGuestSeat, "seat");
   io(m.players, uint8_t(0), uint8_t(2), "players");
   io(m.seed);
+  io(m.holding, uint8_t(0), uint8_t(1), "holding");
+  io(m.tick);
 }
 template <class Io>
 constexpr void Fields(Io& /*io*/, Welcome& /*m*/) {}
@@ -83,6 +85,28 @@ constexpr void Fields(Io& io, M& m) {
   io(m.stamp);
 }
 
+template <class Io>
+constexpr void Fields(Io& io, TakeUp& m) {
+  io(m.tick);
+  io(m.delay, kMinDelay, kMaxDelay, "delay");
+  io(m.parts, uint8_t(1), kMaxWorldParts, "parts");
+  io(m.seams, uint8_t(0), kMaxSeams, "seams");
+}
+template <class Io>
+constexpr void Fields(Io& io, WorldPart& m) {
+  io(m.index, uint8_t(0), uint8_t(kMaxWorldParts - 1), "part index");
+  io(m.size);
+  io(m.bytes);
+}
+template <class Io>
+constexpr void Fields(Io& io, Seam& m) {
+  io(m.tick);
+  io(m.seat, kHostSeat, kGuestSeat, "seat");
+  io(m.controls, uint8_t(0), uint8_t(31), "controls");
+}
+
+using PartBytes = std::array<uint8_t, kWorldPartBytes>;
+
 struct Sizer {
   size_t bytes = 0;
   template <class T>
@@ -102,6 +126,10 @@ constexpr size_t BodyBytes() {
 
 struct Writer {
   Encoded& out;
+  void operator()(PartBytes& value) {
+    for (const uint8_t byte : value)
+      out.bytes[out.size++] = byte;
+  }
   template <class T>
   void operator()(T& value, T /*low*/ = {}, T /*high*/ = {}, const char* /*what*/ = "") {
     using Bits = std::make_unsigned_t<std::conditional_t<std::is_enum_v<T>, uint8_t, T>>;
@@ -125,6 +153,10 @@ struct Reader {
     for (size_t i = 0; i < sizeof(T); ++i)
       bits = Bits(bits | Bits(Bits(body[at++]) << (8 * i)));
     return T(bits);
+  }
+  void operator()(PartBytes& value) {
+    for (uint8_t& byte : value)
+      byte = body[at++];
   }
   template <class T>
   void operator()(T& value) {
@@ -177,6 +209,16 @@ Decoded DecodeBody(std::span<const uint8_t> body) {
     const bool host = m.seat == kHostSeat;
     if (host && m.players == 0) reader.Refuse("players");
     if (!host && (m.players != 0 || m.seed != 0)) reader.Refuse("a guest's players or seed");
+    if (m.holding == 0 && m.tick != 0) reader.Refuse("the tick of a game not held");
+  }
+  // A part says how many of its bytes are the world's, and the rest are 0.
+  if constexpr (std::is_same_v<M, WorldPart>) {
+    if (m.size == 0 || m.size > kWorldPartBytes) {
+      reader.Refuse("part size");
+    } else {
+      for (size_t i = m.size; i < kWorldPartBytes; ++i)
+        if (m.bytes[i] != 0) reader.Refuse("bytes past the part's size");
+    }
   }
   decoded.fault = reader.fault;
   decoded.what = reader.what;
@@ -184,8 +226,8 @@ Decoded DecodeBody(std::span<const uint8_t> body) {
   return decoded;
 }
 
-static_assert(1 + BodyBytes<Hello>() == kMaxMessageBytes);
-static_assert(BodyBytes<Record>() < BodyBytes<Hello>() && BodyBytes<Bye>() < BodyBytes<Hello>());
+static_assert(1 + BodyBytes<WorldPart>() == kMaxMessageBytes);
+static_assert(BodyBytes<Hello>() < BodyBytes<WorldPart>());
 
 template <size_t... I>
 Decoded DecodeType(uint8_t type, std::span<const uint8_t> body, std::index_sequence<I...>) {

@@ -16,7 +16,7 @@ namespace kurpo::net {
 // Raised whenever a message changes its layout or its meaning. A hello keeps its first three
 // bytes (type and this version) in every version, so that any two builds can tell which one
 // refuses the other.
-constexpr uint16_t kProtocolVersion = 1;
+constexpr uint16_t kProtocolVersion = 2;
 
 // The input delay in ticks: what a player holds at tick t plays at tick t + d.
 constexpr uint8_t kMinDelay = 1;
@@ -48,12 +48,16 @@ constexpr Fault kLastFault = Fault::Unsent;
 const char* FaultText(Fault fault);
 
 // The first message of each side. The host names the game; the guest's seed and players are 0.
+// A side that holds a game in progress (it lost the other and meets it again) says so, and at which
+// tick its game stands: the tick it has not yet run; a side that holds none says tick 0.
 struct Hello {
   uint16_t protocol = kProtocolVersion;
   int32_t rules = 0;
   uint8_t seat = 0;
   uint8_t players = 0;
   uint64_t seed = 0;
+  uint8_t holding = 0;
+  uint32_t tick = 0;
   bool operator==(const Hello&) const = default;
 };
 // The answer to a hello that is accepted.
@@ -108,17 +112,49 @@ struct Pong {
   bool operator==(const Pong&) const = default;
 };
 
-// The type byte of each message is its place in this list plus one.
-using Message =
-    std::variant<Hello, Welcome, Refuse, Record, DelayChange, Pause, Resume, Bye, Ping, Pong>;
+// A world goes from the side that gives it to the side that takes the game up in parts of this
+// many bytes, so that each part stays well inside what a relay forwards as one message.
+constexpr size_t kWorldPartBytes = 480;
+constexpr uint8_t kMaxWorldParts = 9;
+constexpr size_t kMaxWorldBytes = kWorldPartBytes * kMaxWorldParts;
+// The records at the seam of a taken-up game: both seats', of the ticks that play from it on.
+constexpr uint8_t kMaxSeams = 2 * kMaxDelay;
 
-// The longest message, a hello.
-constexpr size_t kMaxMessageBytes = 17;
+// From the side that gives its game: it stands at tick `tick`, plays with the delay `delay` from
+// there, and sends its world in `parts` parts and then `seams` records of the seam.
+struct TakeUp {
+  uint32_t tick = 0;
+  uint8_t delay = kMinDelay;
+  uint8_t parts = 1;
+  uint8_t seams = 0;
+  bool operator==(const TakeUp&) const = default;
+};
+// Part `index` of the world, its first `size` bytes; the rest are 0.
+struct WorldPart {
+  uint8_t index = 0;
+  uint16_t size = 0;
+  std::array<uint8_t, kWorldPartBytes> bytes{};
+  bool operator==(const WorldPart&) const = default;
+};
+// What seat `seat` held at tick `tick`, which plays at the seam of a taken-up game.
+struct Seam {
+  uint32_t tick = 0;
+  uint8_t seat = 0;
+  uint8_t controls = 0;
+  bool operator==(const Seam&) const = default;
+};
+
+// The type byte of each message is its place in this list plus one.
+using Message = std::variant<Hello, Welcome, Refuse, Record, DelayChange, Pause, Resume, Bye, Ping,
+                             Pong, TakeUp, WorldPart, Seam>;
+
+// The longest message, a part of a world.
+constexpr size_t kMaxMessageBytes = 1 + 1 + 2 + kWorldPartBytes;
 
 // A message's bytes, kept without an allocation.
 struct Encoded {
   std::array<uint8_t, kMaxMessageBytes> bytes{};
-  uint8_t size = 0;
+  uint16_t size = 0;
   std::span<const uint8_t> View() const { return {bytes.data(), size}; }
 };
 

@@ -8,10 +8,15 @@
 #include <span>
 #include <string_view>
 
+#include "relay/envelope.h"
+
 namespace kurpo {
 
-// The longest message a link carries either way; a longer one from the other side closes it.
-constexpr size_t kLinkMessageMax = 512;
+// The longest message a link sends: what the relay takes from a seat.
+constexpr size_t kLinkSendMax = relay::kMaxMessageBytes;
+// The longest message a link takes: a seat's longest with the relay's stamp in front. A longer one
+// from the other side closes it.
+constexpr size_t kLinkMessageMax = relay::kMaxDeliveredBytes;
 // How long a link may take to connect and hear the relay's answer before it closes.
 constexpr int kLinkConnectMilliseconds = 5000;
 
@@ -28,7 +33,7 @@ class NetLink {
   virtual LinkState State() const = 0;
   // Why the link closed, in words for the player; empty while it is not closed.
   virtual std::string_view CloseReason() const = 0;
-  // Queues one binary message of at most kLinkMessageMax bytes. False, and nothing sent, when the
+  // Queues one binary message of at most kLinkSendMax bytes. False, and nothing sent, when the
   // link is closed, the message too long or the queue full.
   virtual bool Send(std::span<const uint8_t> message) = 0;
   // Takes the next message that came, in the order they came, copying it into `into`; returns its

@@ -36,7 +36,7 @@ enum class EventType : uint8_t {
   Pause,    // a control on the screen (a touch button) asks to pause the game in play
   OffersChanged,  // what the platform offers the player (Offers below) has changed, the sound
                   // muted, say
-  Net,      // a link has a message that came, or it opened or closed
+  Net,            // a link has a message that came, or it opened or closed
 };
 
 struct Event {
@@ -153,6 +153,9 @@ class Platform {
   virtual uint64_t SeedRandomFromClock() = 0;
   virtual void SeedRandom(uint64_t seed) = 0;
   virtual double Random() = 0;
+  // Where the generator stands, which SeedRandom puts it back to: a game taken up on another
+  // machine draws the same numbers from there.
+  virtual uint64_t RandomState() const = 0;
 
   // Sound. The effects are handed over once, before the first tick (at most 32 of them); playing
   // one then costs no allocation. Where there is no sound the game goes on silently.

@@ -23,10 +23,16 @@ enum class Notice : uint8_t {
 };
 constexpr size_t kNoticeBytes = 3;
 
+// The relay's byte in front of every message it forwards.
+constexpr size_t kStampBytes = 1;
+
 // What a seat may send: longer messages, faster ones, or any message from a watcher close the
 // connection that sent them, and nothing else.
 constexpr size_t kMaxMessageBytes = 512;  // without the relay's byte in front
-constexpr int kMessagesPerSecond = 60;    // on average, with a burst of up to kMessageBurst
+// The longest message a connection is sent: a seat's longest, stamped. The game's link takes as
+// much, and sends no more than kMaxMessageBytes.
+constexpr size_t kMaxDeliveredBytes = kMaxMessageBytes + kStampBytes;
+constexpr int kMessagesPerSecond = 60;  // on average, with a burst of up to kMessageBurst
 constexpr int kMessageBurst = 20;
 constexpr int kMaxWatchers = 8;
 // Connections open at once from one address, and in all.

@@ -8,9 +8,39 @@
 
 namespace kurpo::relay {
 
+namespace {
+
+constexpr int kNotices = int(Notice::kRoomFull) + 1;
+constexpr int kSeatsNamed = 3;  // 0 for none, 1 and 2
+
+}  // namespace
+
 Message NoticeMessage(Notice notice, int seat) {
-  return std::make_shared<const std::vector<uint8_t>>(
-      std::vector<uint8_t>{kFromRelay, uint8_t(notice), uint8_t(seat)});
+  // Made once: a notice goes out as often as anyone joins or leaves.
+  static const std::array<std::array<std::vector<uint8_t>, kSeatsNamed>, kNotices> notices = [] {
+    std::array<std::array<std::vector<uint8_t>, kSeatsNamed>, kNotices> made;
+    for (int n = 0; n < kNotices; ++n)
+      for (int s = 0; s < kSeatsNamed; ++s)
+        made[size_t(n)][size_t(s)] = {kFromRelay, uint8_t(n), uint8_t(s)};
+    return made;
+  }();
+  return &notices.at(size_t(notice)).at(size_t(seat));
+}
+
+void Actions::Clear() {
+  sends.clear();
+  closes.clear();
+  messages_used_ = 0;
+}
+
+std::vector<uint8_t>& Actions::NewMessage() {
+  if (messages_used_ == messages_.size()) {
+    messages_.push_back(std::make_unique<std::vector<uint8_t>>());
+    messages_.back()->reserve(kMaxMessageBytes + 1);  // the stamp in front
+  }
+  std::vector<uint8_t>& message = *messages_[messages_used_++];
+  message.clear();
+  return message;
 }
 
 RoomTable::RoomTable(const Limits& limits, Log log) : limits_(limits), log_(std::move(log)) {}
@@ -26,14 +56,14 @@ void RoomTable::Admit(ConnectionId id, const std::string& address, Clock::time_p
     return;
   }
   ++from_address;
-  connections_[id] = Connection{address, now, {}, 0, double(limits_.message_burst), now};
+  connections_[id] = Connection{address, now, std::nullopt, 0, double(limits_.message_burst), now};
 }
 
 bool RoomTable::Open(ConnectionId id, std::string_view path, Clock::time_point now, Actions& out) {
   const auto found = connections_.find(id);
   if (found == connections_.end()) return false;
   const std::optional<std::string> code = RoomOfPath(path);
-  if (!code || !found->second.room.empty()) {
+  if (!code || found->second.room) {
     Drop(id, now, out);
     return false;
   }
@@ -47,13 +77,13 @@ bool RoomTable::Open(ConnectionId id, std::string_view path, Clock::time_point n
   const auto free_seat = std::find(room.seats.begin(), room.seats.end(), std::nullopt);
   if (free_seat != room.seats.end()) {
     connection.seat = int(free_seat - room.seats.begin()) + 1;
-    connection.room = *code;
+    connection.room = room_at;
     out.sends.push_back({id, NoticeMessage(Notice::kYouAreSeat, connection.seat)});
     Notify(room, id, Notice::kSeatJoined, connection.seat, out);
     *free_seat = id;
     ++room.seats_taken;
   } else if (room.watchers.size() < size_t(limits_.watchers)) {
-    connection.room = *code;
+    connection.room = room_at;
     out.sends.push_back({id, NoticeMessage(Notice::kYouWatch, 0)});
     room.watchers.push_back(id);
     room.watchers_most = std::max(room.watchers_most, int(room.watchers.size()));
@@ -72,20 +102,19 @@ bool RoomTable::Open(ConnectionId id, std::string_view path, Clock::time_point n
 void RoomTable::Receive(ConnectionId id, std::span<const uint8_t> bytes, bool binary,
                         Clock::time_point now, Actions& out) {
   const auto found = connections_.find(id);
-  if (found == connections_.end() || found->second.room.empty()) return;
+  if (found == connections_.end() || !found->second.room) return;
   Connection& connection = found->second;
   if (connection.seat == 0) return Refuse(id, CloseReason::kWatcherSpoke, now, out);
   if (!binary) return Refuse(id, CloseReason::kNotBinary, now, out);
   if (bytes.size() > limits_.message_bytes) return Refuse(id, CloseReason::kTooLarge, now, out);
   if (!WithinRate(connection, now)) return Refuse(id, CloseReason::kTooFast, now, out);
 
-  Room& room = rooms_.at(connection.room);
+  Room& room = (*connection.room)->second;
   room.last_message = now;
-  auto stamped = std::make_shared<std::vector<uint8_t>>();
-  stamped->reserve(bytes.size() + 1);
-  stamped->push_back(uint8_t(connection.seat));
-  stamped->insert(stamped->end(), bytes.begin(), bytes.end());
-  const Message message = std::move(stamped);
+  std::vector<uint8_t>& stamped = out.NewMessage();
+  stamped.push_back(uint8_t(connection.seat));
+  stamped.insert(stamped.end(), bytes.begin(), bytes.end());
+  const Message message = &stamped;
   for (const std::optional<ConnectionId>& seat : room.seats)
     if (seat && *seat != id) out.sends.push_back({*seat, message});
   for (const ConnectionId watcher : room.watchers)
@@ -99,8 +128,7 @@ void RoomTable::Closed(ConnectionId id, Clock::time_point now, Actions& out) {
 void RoomTable::Expire(Clock::time_point now, Actions& out) {
   std::vector<ConnectionId> stalled;
   for (const auto& [id, connection] : connections_)
-    if (connection.room.empty() && now - connection.admitted >= limits_.handshake)
-      stalled.push_back(id);
+    if (!connection.room && now - connection.admitted >= limits_.handshake) stalled.push_back(id);
   for (const ConnectionId id : stalled)
     Refuse(id, CloseReason::kHandshakeStalled, now, out);
   for (auto room = rooms_.begin(); room != rooms_.end();) {
@@ -151,11 +179,11 @@ void RoomTable::Forget(std::unordered_map<ConnectionId, Connection>::iterator co
 void RoomTable::Drop(ConnectionId id, Clock::time_point now, Actions& out) {
   const auto found = connections_.find(id);
   if (found == connections_.end()) return;
-  const std::string code = found->second.room;
+  const std::optional<RoomAt> in = found->second.room;
   const int seat = found->second.seat;
   Forget(found);
-  const auto room_at = rooms_.find(code);
-  if (room_at == rooms_.end()) return;
+  if (!in) return;
+  const RoomAt room_at = *in;
   Room& room = room_at->second;
   if (seat != 0 && room.seats[size_t(seat - 1)] == id) {
     room.seats[size_t(seat - 1)].reset();
@@ -167,9 +195,8 @@ void RoomTable::Drop(ConnectionId id, Clock::time_point now, Actions& out) {
     CloseRoom(room_at, CloseReason::kRoomIdle, "empty", now, out);
 }
 
-std::map<std::string, RoomTable::Room>::iterator RoomTable::CloseRoom(
-    std::map<std::string, Room>::iterator room, CloseReason why, std::string_view said,
-    Clock::time_point now, Actions& out) {
+RoomTable::RoomAt RoomTable::CloseRoom(RoomAt room, CloseReason why, std::string_view said,
+                                       Clock::time_point now, Actions& out) {
   std::vector<ConnectionId> inside(room->second.watchers);
   for (const std::optional<ConnectionId>& seat : room->second.seats)
     if (seat) inside.push_back(*seat);

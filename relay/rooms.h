@@ -24,8 +24,9 @@ namespace kurpo::relay {
 
 using Clock = std::chrono::steady_clock;
 using ConnectionId = uint64_t;
-// One delivered message, shared by every connection it goes to.
-using Message = std::shared_ptr<const std::vector<uint8_t>>;
+// One delivered message, shared by every connection it goes to: held by the actions it came in (or,
+// for the relay's notices, by the table's constant ones) and good until those actions are cleared.
+using Message = const std::vector<uint8_t>*;
 
 struct Limits {
   size_t message_bytes = kMaxMessageBytes;
@@ -62,6 +63,17 @@ struct Actions {
   };
   std::vector<Send> sends;
   std::vector<Close> closes;
+
+  // Empties both lists and forgets their messages, keeping all the room they took: the same
+  // actions used again for each message forward it without allocating once warm.
+  void Clear();
+  // An empty buffer for a message these actions deliver, kept until they are cleared.
+  std::vector<uint8_t>& NewMessage();
+
+ private:
+  // Each buffer on the heap of its own, so that a message's address outlives the list's growth.
+  std::vector<std::unique_ptr<std::vector<uint8_t>>> messages_;
+  size_t messages_used_ = 0;
 };
 
 class RoomTable {
@@ -90,11 +102,13 @@ class RoomTable {
   size_t Connections() const { return connections_.size(); }
 
  private:
+  struct Room;
+  using RoomAt = std::map<std::string, Room>::iterator;  // a map's iterators outlive other rooms
   struct Connection {
     std::string address;
     Clock::time_point admitted;
-    std::string room;  // empty until it opens
-    int seat = 0;      // 1 or 2, 0 for a watcher
+    std::optional<RoomAt> room;  // none until it opens
+    int seat = 0;                // 1 or 2, 0 for a watcher
     double tokens = 0;
     Clock::time_point refilled;
   };
@@ -112,9 +126,8 @@ class RoomTable {
   // Forgets a connection, frees its place and tells the room; closes the room once it is empty.
   void Drop(ConnectionId id, Clock::time_point now, Actions& out);
   // Closes every connection in the room, says so in the log and returns the next room.
-  std::map<std::string, Room>::iterator CloseRoom(std::map<std::string, Room>::iterator room,
-                                                  CloseReason why, std::string_view said,
-                                                  Clock::time_point now, Actions& out);
+  RoomAt CloseRoom(RoomAt room, CloseReason why, std::string_view said, Clock::time_point now,
+                   Actions& out);
   void Forget(std::unordered_map<ConnectionId, Connection>::iterator connection);
   void Refuse(ConnectionId id, CloseReason why, Clock::time_point now, Actions& out);
 
@@ -125,7 +138,7 @@ class RoomTable {
   std::map<std::string, Room> rooms_;
 };
 
-// The relay's own message {0, notice, seat}.
+// The relay's own message {0, notice, seat}, for a notice and seat (0 to 2) that exist.
 Message NoticeMessage(Notice notice, int seat);
 
 }  // namespace kurpo::relay

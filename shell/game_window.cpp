@@ -103,6 +103,10 @@ void GameWindow::Form_KeyDown(int16_t KeyCode, int16_t /*Shift*/) {
 // the game window does nothing.
 void GameWindow::Form_Click(int32_t x, int32_t y) {
   if (!signUp_ || !platform_.PlayerOffers().touch) return;
+  if (net_) {
+    Net_Click(x, y);
+    return;
+  }
   switch (SignButtonAt(x, y)) {
     case SignButton::PlayOn:
       Game_Resume();
@@ -241,7 +245,13 @@ void GameWindow::Dispatch(const Event& event) {
       break;
     case EventType::OffersChanged:
       // The sign tells what the platform offers as it stands.
-      if (event.window == WindowId::Game && signUp_) Sign_Show();
+      if (event.window == WindowId::Game && signUp_) {
+        if (net_) {
+          Net_OffersChanged();
+        } else {
+          Sign_Show();
+        }
+      }
       break;
     case EventType::Timer:
       Tim_mainO_Timer();

@@ -106,12 +106,15 @@ class GameWindow final : public Frm_mainO {
   void Net_Advance();
   void Net_KeyDown(int16_t KeyCode);
   void Net_Away();
+  void Net_Click(int32_t x, int32_t y);
+  void Net_OffersChanged();
   void Net_Leave();
   void Net_Depart();
   void Net_Stopped();
   void Net_ShowSign(std::string_view title, std::string_view line1, std::string_view line2 = {},
                     std::string_view line3 = {});
   void Net_ShowWaiting();
+  void Net_ShowComingBack(int64_t nowMs);
   int64_t Net_Now();
 
   std::unique_ptr<Frm_Title> title_;

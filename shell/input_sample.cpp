@@ -12,4 +12,8 @@ InputRec SampleInput(int16_t players, Platform& platform) {
   return input;
 }
 
+uint8_t SampleOwnControls(Platform& platform) {
+  return uint8_t(SampleInput(1, platform).Held & ((1U << kControls) - 1));
+}
+
 }  // namespace kurpo

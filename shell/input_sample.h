@@ -42,6 +42,14 @@ InputRec SampleKeys(int16_t players, HeldKey&& held) {
   return input;
 }
 
+// In a game on two machines the one player at a keyboard steers its own fish, whichever seat it
+// has, as a player alone does: player 1's keys or the first pad. These are its five controls.
+template <typename HeldKey>
+uint8_t SampleOwnKeys(HeldKey&& held) {
+  return uint8_t(SampleKeys(1, held).Held & ((1U << kControls) - 1));
+}
+uint8_t SampleOwnControls(Platform& platform);
+
 // The record from the platform's keys and pads and the controls it holds for each seat of the
 // game, as the tick about to run reads it.
 InputRec SampleInput(int16_t players, Platform& platform);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "draw/net_sign.h"
+#include "draw/pause_sign.h"
 #include "shell/game_window.h"
 #include "shell/input_sample.h"
 #include "sim/world_hash.h"
@@ -14,9 +15,6 @@ namespace kurpo {
 
 namespace {
 
-// The five bits of player 1's part of the input record: whichever seat it has, the one player at
-// this machine steers its fish with player 1's keys or the first pad.
-constexpr uint16_t kLocalControls = (1U << kControls) - 1;
 // A tick that waits this long for the other seat puts up a sign that says whom it waits for.
 constexpr int64_t kWaitSignMs = 2000;
 // How long a seat that leaves waits for the pause that stops both machines at one tick.
@@ -56,11 +54,28 @@ void GameWindow::Net_Load() {
   platform_.WantTicks(true);
   if (!net.session) {
     const bool host = net.setup.seat == net::kHostSeat;
-    net.session.emplace(platform_,
-                        NetSessionConfig{.url = net.setup.url,
-                                         .seat = net.setup.seat,
-                                         .seed = host ? platform_.SeedRandomFromClock() : 0,
-                                         .otherMs = host ? 0 : NetSessionConfig{}.otherMs});
+    NetSessionConfig config{.url = net.setup.url,
+                            .seat = net.setup.seat,
+                            .seed = host ? platform_.SeedRandomFromClock() : 0,
+                            .otherMs = host ? 0 : NetSessionConfig{}.otherMs,
+                            .followRoundTrip = net.setup.followRoundTrip};
+    config.giveWorld = [this] {
+      TakeWorldSnapshot(*this, platform_, net_->tick, net_->snapshot);
+      return net_->snapshot.View();
+    };
+    config.takeWorld = [this](uint32_t tick, std::span<const uint8_t> world) -> std::string {
+      // A window that joins a game midway takes it up in a world of two.
+      if (!net_->inGame) {
+        Player = 2;
+        Game_Init();
+      }
+      const SnapshotRead read = RestoreWorldSnapshot(*this, platform_, world);
+      if (read.Ok() && read.tick != tick) return "a world of tick " + std::to_string(read.tick);
+      return read.refusal;
+    };
+    // The seam's records the other side never had are what this player holds now.
+    config.seamControls = [this](uint32_t /*playTick*/) { return SampleOwnControls(platform_); };
+    net.session.emplace(platform_, std::move(config));
   }
   platform_.ShowWindow(WindowId::Game);
   Net_Advance();
@@ -73,19 +88,28 @@ void GameWindow::Net_Start() {
   NetPlay& net = *net_;
   net.gamesPlayed = net.session->GamesStarted();
   Player = 2;
-  ReplaySeed = net.session->Seed();
-  Game_Init();
-  if (recorder_ != nullptr) recorder_->BeginGame(Player, Seed);
+  if (!net.session->TakeUpPending()) {
+    ReplaySeed = net.session->Seed();
+    Game_Init();
+    if (recorder_ != nullptr) recorder_->BeginGame(Player, Seed);
+  } else if (recorder_ != nullptr) {
+    // Its recording would lack the ticks before, which this window never played.
+    std::fprintf(stderr, "kurpo: a game joined midway is not recorded\n");
+    recorder_ = nullptr;
+  }
   Running = True;
-  platform_.PlayersInGame(Player);
+  // One player at each machine: its controls on the screen are those of a game alone.
+  platform_.PlayersInGame(1);
   Sign_Hide();
   net.inGame = true;
   net.tick = 0;
   net.offered = false;
   // Tick 0 is the new game before its first tick: it plays nothing, and what it sends plays at
-  // the ticks after it.
+  // the ticks after it. It is offered now, as the game starts, rather than at whatever event
+  // comes next, which may be a tick later.
   net.tickDue = true;
   platform_.Repaint(WindowId::Game);
+  Net_Advance();
 }
 
 void GameWindow::Net_Timer() {
@@ -121,15 +145,16 @@ void GameWindow::Net_Advance() {
     if (!net.offered) {
       if (!net.tickDue) return;
       net.tickDue = false;
-      // The one player at this keyboard steers as a player alone does: player 1's keys, W A S D
-      // and the arrows, or the first pad.
-      const uint8_t controls = uint8_t(SampleInput(1, platform_).Held & kLocalControls);
-      session.Offer(net.tick, controls, WorldHash(*this), now);
+      session.Offer(net.tick, SampleOwnControls(platform_), WorldHash(*this), now);
       net.offered = true;
     }
     const net::Answer answer = session.Ready(net.tick, now);
     switch (answer.state) {
       case net::Answer::State::Waiting:
+        if (session.LinkLost() || session.OtherAway()) {
+          Net_ShowComingBack(now);
+          return;
+        }
         if (answer.waitedMs >= kWaitSignMs && !net.waitSignUp && net.pausedBy == 0) {
           net.waitSignUp = true;
           Net_ShowSign("WAITING", "waiting for " + PlayerName(session.OtherSeat()),
@@ -153,12 +178,25 @@ void GameWindow::Net_Advance() {
       case net::Answer::State::Stopped:
         Net_Stopped();
         return;
+      case net::Answer::State::Resumed:
+        // The game goes on from the tick it was taken up at, this seat offering it anew.
+        net.tick = answer.tick;
+        net.offered = false;
+        net.tickDue = true;
+        if (session.PlayingAlone()) {
+          Player_Leave(int16_t(session.OtherSeat() - 1));
+          std::printf("kurpo: %s did not come back: playing on alone\n",
+                      PlayerName(session.OtherSeat()).c_str());
+          std::fflush(stdout);
+        }
+        continue;
       case net::Answer::State::Ready:
         break;
     }
-    if (net.pausedBy != 0 || net.waitSignUp) {
+    if (net.pausedBy != 0 || net.waitSignUp || net.comeBackSecondsShown >= 0) {
       net.pausedBy = 0;
       net.waitSignUp = false;
+      net.comeBackSecondsShown = -1;
       signNote_.clear();
       Sign_Hide();
       Running = True;
@@ -213,6 +251,29 @@ void GameWindow::Net_Away() {
     net.session->Pause();
     Net_Advance();
   }
+}
+
+// Played by touch, the pause sign's buttons do what Space and Esc Esc do, for both machines; the
+// other signs of a game for two have none.
+void GameWindow::Net_Click(int32_t x, int32_t y) {
+  NetPlay& net = *net_;
+  if (net.ending || !net.inGame || net.pausedBy == 0) return;
+  switch (SignButtonAt(x, y)) {
+    case SignButton::PlayOn:
+      net.session->Resume();
+      Net_Advance();
+      break;
+    case SignButton::Leave:
+      Net_Leave();
+      break;
+    case SignButton::None:
+      break;
+  }
+}
+
+// Only the pause sign tells what the platform offers; the signs of the meeting stay as they are.
+void GameWindow::Net_OffersChanged() {
+  if (net_->pausedBy != 0 && net_->inGame && !net_->ending) Sign_Show();
 }
 
 // In play the seat leaves from a pause, so that both machines' games, and their recordings, end
@@ -281,6 +342,24 @@ void GameWindow::Net_ShowSign(std::string_view title, std::string_view line1,
   platform_.ShowInstead(WindowId::Game, &signShown_);
   signUp_ = true;
   platform_.Repaint(WindowId::Game);
+}
+
+// While this seat's link is tried again, or the other seat may come back: the seconds left, drawn
+// again as they change.
+void GameWindow::Net_ShowComingBack(int64_t nowMs) {
+  NetPlay& net = *net_;
+  const NetSession& session = *net.session;
+  const int64_t seconds = (session.ComeBackLeftMs(nowMs) + 999) / 1000;
+  if (seconds == net.comeBackSecondsShown) return;
+  net.comeBackSecondsShown = seconds;
+  net.waitSignUp = true;
+  const std::string left = std::to_string(seconds) + " s left";
+  if (session.LinkLost()) {
+    Net_ShowSign("CONNECTION LOST", "connection lost, trying again", left);
+  } else {
+    Net_ShowSign("WAITING", "waiting for " + PlayerName(session.OtherSeat()) + " to come back",
+                 left);
+  }
 }
 
 // The sign while the seats meet, drawn again only when what it says changes.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "shell/net_session.h"
+#include "sim/world_snapshot.h"
 
 namespace kurpo {
 
@@ -18,6 +19,9 @@ struct NetGameSetup {
   // For the host's waiting sign: the room's code and where the guest connects.
   std::string room{};
   std::string address{};
+  // Whether the host's delay follows the round trip; a program that plays its ticks faster than
+  // the game, and is compared with a run of one process, keeps it at one tick.
+  bool followRoundTrip = true;
 };
 
 struct NetPlay {
@@ -37,6 +41,10 @@ struct NetPlay {
   uint8_t pausedBy = 0;  // the seat whose pause holds the game, 0 while it plays
   bool waitSignUp = false;
   int signKey = -1;  // what the waiting sign last said
+  // While the other is away or the link lost: the seconds left that the sign shows.
+  int64_t comeBackSecondsShown = -1;
+  // The world as it goes to the other seat when it takes the game up.
+  WorldSnapshot snapshot;
   // The player asked to leave: the game pauses first, so that both machines stop at one tick,
   // and this seat leaves once it is paused, or at leaveByMs if the pause never comes.
   bool leaving = false;

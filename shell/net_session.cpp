@@ -2,6 +2,7 @@
 // state the game window and kurpo-trace read between their waits.
 #include "shell/net_session.h"
 
+#include <algorithm>
 #include <span>
 #include <utility>
 
@@ -11,8 +12,10 @@ namespace kurpo {
 
 namespace {
 
-// How long a seat the relay put in the other seat waits before it comes again.
+// How long a seat the relay put in the other seat waits before it comes again; a lost link is
+// tried again after this, then twice as long each time, up to kLongestBackOffMs.
 constexpr int64_t kRetryMs = 100;
+constexpr int64_t kLongestBackOffMs = 1000;
 // After a game, each seat's wish for the next: a type byte that no message of the lockstep has.
 constexpr uint8_t kNextGame = 0xC0;
 
@@ -46,7 +49,7 @@ void NetSession::Open() {
 }
 
 void NetSession::Pump(int64_t nowMs) {
-  if (state_ == State::Stopped) {
+  if (state_ == State::Stopped || alone_) {
     Send();
     return;
   }
@@ -84,8 +87,90 @@ void NetSession::Take(int64_t nowMs) {
     }
     if (!peer_) continue;
     peer_->Receive(std::span<const uint8_t>(buffer_.data() + 1, size_t(n - 1)), nowMs);
+    ServeTakeUp();
     Send();
+    // A game taken up goes on before the next message, which may be a record of it.
+    Settle(nowMs);
   }
+}
+
+void NetSession::ServeTakeUp() {
+  if (!peer_) return;
+  if (peer_->WorldWanted()) {
+    if (config_.giveWorld) {
+      peer_->GiveWorld(config_.giveWorld());
+    } else {
+      peer_->Leave();
+    }
+  }
+  if (peer_->WorldArrived()) {
+    worldRefusal_ = config_.takeWorld ? config_.takeWorld(peer_->TakeUpTick(), peer_->World())
+                                      : "this seat cannot take a game up";
+    if (worldRefusal_.empty()) {
+      peer_->AcceptWorld();
+    } else {
+      peer_->RefuseWorld("the world given to take the game up");
+    }
+  }
+  // Each answer fills one record of the seam, of which there are a few.
+  uint32_t tick = 0;
+  for (int n = 0; n < net::kMaxDelay && peer_->SeamWanted(tick); ++n) {
+    const uint32_t playTick = tick + peer_->TakeUpDelay();
+    peer_->GiveSeam(tick, config_.seamControls ? config_.seamControls(playTick) : 0);
+  }
+  Send();
+}
+
+int64_t NetSession::ComeBackLeftMs(int64_t nowMs) const {
+  return std::max<int64_t>(0, lostAtMs_ + config_.comeBackMs - nowMs);
+}
+
+void NetSession::Lose(int64_t nowMs) {
+  if (!linkLost_ && !otherAway_ && !held_) {
+    lostAtMs_ = nowMs;
+    // A lockstep still taking the game up leaves the game held before it as it was.
+    if (peer_ && peer_->Started()) held_ = peer_->Held();
+  }
+  peer_.reset();
+  otherHere_ = false;
+}
+
+void NetSession::PlayAlone() {
+  alone_ = true;
+  linkLost_ = false;
+  otherAway_ = false;
+  peer_.reset();
+  if (link_) link_->Close();
+  reopenAtMs_ = -1;
+  aloneDelay_ = held_->delay;
+  aloneTicks_.fill(-1);
+  for (int i = 0; i < held_->delay; ++i) {
+    const int64_t tick = int64_t(held_->tick) - held_->delay + i;
+    if (tick < 0) continue;
+    aloneTicks_[size_t(tick) % aloneTicks_.size()] = tick;
+    aloneControls_[size_t(tick) % aloneTicks_.size()] =
+        uint8_t(std::max<int16_t>(held_->mine[size_t(i)], 0));
+  }
+  resumedPending_ = true;
+  resumedTick_ = held_->tick;
+  held_.reset();
+}
+
+net::Answer NetSession::AloneReady(uint32_t tick) {
+  net::Answer answer;
+  if (alonePaused_) {
+    answer.state = net::Answer::State::Paused;
+    answer.who = config_.seat;
+    return answer;
+  }
+  const int64_t source = int64_t(tick) - aloneDelay_;
+  const size_t at = size_t(source < 0 ? 0 : source) % aloneTicks_.size();
+  uint8_t controls = 0;
+  if (source >= 0 && aloneTicks_[at] == source) controls = aloneControls_[at];
+  answer.state = net::Answer::State::Ready;
+  answer.input =
+      InputRec{uint16_t(controls << (kControls * (config_.seat == net::kHostSeat ? 0 : 1)))};
+  return answer;
 }
 
 void NetSession::Notice(uint8_t notice, uint8_t seat, int64_t nowMs) {
@@ -95,6 +180,7 @@ void NetSession::Notice(uint8_t notice, uint8_t seat, int64_t nowMs) {
       // A guest before its host, or a host after a guest who has not yet stepped back, goes and
       // comes again.
       wrongSeat_ = seat != config_.seat;
+      watched_ = false;
       if (wrongSeat_) {
         steppedBack_ = true;
         link_->Close();
@@ -106,10 +192,25 @@ void NetSession::Notice(uint8_t notice, uint8_t seat, int64_t nowMs) {
       break;
     case relay::Notice::kYouWatch:
     case relay::Notice::kRoomFull:
-      StopFor("that room is full");
+      // Both seats are held; one may be a seat that has just gone, which the relay has not yet
+      // seen go, and this one coming back to it: it comes again a moment later, as long as a
+      // seat is asked for.
+      seatGiven_ = true;
+      wrongSeat_ = true;
+      watched_ = true;
+      link_->Close();
+      reopenAtMs_ = nowMs + kRetryMs;
       break;
     case relay::Notice::kSeatLeft:
       if (seat != OtherSeat() || wrongSeat_) break;
+      // Gone mid-game without a goodbye: it may come back.
+      if (games_ && (state_ == State::Started || held_) && !otherLeft_ &&
+          !(peer_ && peer_->Stopped() && peer_->Stopped()->byPeer &&
+            peer_->Stopped()->fault == net::Fault::Left)) {
+        Lose(nowMs);
+        otherAway_ = true;
+        break;
+      }
       if (games_) {
         otherLeft_ = true;
         // In play the ticks the other seat's records reach are still played; Ready ends it.
@@ -135,10 +236,12 @@ net::LockstepConfig NetSession::Lockstep() const {
 }
 
 void NetSession::Meet() {
-  if (peer_ || !seatGiven_ || wrongSeat_ || !otherHere_) return;
-  if (games_ && !(nextAsked_ && otherAskedNext_)) return;
-  peer_.emplace(Lockstep());
-  state_ = State::BothHere;
+  if (peer_ || !seatGiven_ || wrongSeat_ || !otherHere_ || alone_) return;
+  if (games_ && !held_ && !(nextAsked_ && otherAskedNext_)) return;
+  net::LockstepConfig config = Lockstep();
+  config.held = held_;
+  peer_.emplace(config);
+  if (!held_) state_ = State::BothHere;
   Send();
 }
 
@@ -164,9 +267,13 @@ void NetSession::NextGame() {
 }
 
 void NetSession::Settle(int64_t nowMs, bool over) {
-  if (state_ == State::Stopped) return;
+  if (state_ == State::Stopped || alone_) return;
   if (peer_) {
     if (const net::Stop* stop = peer_->Stopped()) {
+      if (!worldRefusal_.empty()) {
+        StopFor("the other seat's world was refused: " + worldRefusal_);
+        return;
+      }
       if (stop->fault == net::Fault::Left && stop->byPeer) otherLeft_ = true;
       // A peer that left said after which tick: the game plays up to there, and Ready says when
       // it is over.
@@ -174,13 +281,36 @@ void NetSession::Settle(int64_t nowMs, bool over) {
       StopFor(otherLeft_ ? "player " + std::to_string(OtherSeat()) + " left" : StopText(*stop));
       return;
     }
+    if (peer_->Started() && peer_->TakenUp() && (held_ || !games_)) {
+      // The game goes on from the tick it was taken up at.
+      held_.reset();
+      linkLost_ = false;
+      otherAway_ = false;
+      backOffMs_ = 0;
+      resumedPending_ = true;
+      resumedTick_ = peer_->TakeUpTick();
+    }
     if (peer_->Started() && state_ != State::Started) {
       state_ = State::Started;
       games_ = true;
       ++gamesStarted_;
     }
   }
+  if (held_ && nowMs - lostAtMs_ >= config_.comeBackMs) {
+    PlayAlone();
+    return;
+  }
   if (link_ && link_->State() == LinkState::Closed && reopenAtMs_ < 0) {
+    // A link lost mid-game, with no goodbye, is tried again while the game is held.
+    if (games_ && (state_ == State::Started || held_) && !otherLeft_ &&
+        (!peer_ || !peer_->Stopped())) {
+      Lose(nowMs);
+      linkLost_ = true;
+      seatGiven_ = false;
+      backOffMs_ = backOffMs_ == 0 ? kRetryMs : std::min(2 * backOffMs_, kLongestBackOffMs);
+      reopenAtMs_ = nowMs + backOffMs_;
+      if (held_) return;
+    }
     StopFor("the link closed: " + std::string(link_->CloseReason()));
     return;
   }
@@ -188,7 +318,9 @@ void NetSession::Settle(int64_t nowMs, bool over) {
   const bool seated = seatGiven_ && !wrongSeat_;
   if (!seated && config_.joinMs > 0 &&
       (nowMs - startMs_ >= config_.joinMs || tries_ > config_.joinMs / kRetryMs)) {
-    if (!steppedBack_) {
+    if (watched_) {
+      StopFor("that room is full");
+    } else if (!steppedBack_) {
       StopFor("the relay gave no seat within " + std::to_string(config_.joinMs / 1000) + " s");
     } else {
       StopFor(config_.seat == net::kGuestSeat ? "no game in that room: its host is not there"
@@ -206,12 +338,33 @@ void NetSession::StopFor(std::string why) {
 }
 
 void NetSession::Offer(uint32_t tick, uint8_t controls, uint64_t worldHash, int64_t nowMs) {
-  if (!peer_ || state_ != State::Started) return;
+  if (alone_) {
+    aloneTicks_[tick % aloneTicks_.size()] = tick;
+    aloneControls_[tick % aloneTicks_.size()] = uint8_t(controls & 31);
+    return;
+  }
+  // The tick offered before a game was taken up is offered again, once Ready has said from where.
+  if (resumedPending_) return;
+  if (!peer_ || state_ != State::Started || !peer_->Started()) return;
   peer_->Offer(tick, controls, worldHash, nowMs);
   Pump(nowMs);
 }
 
 net::Answer NetSession::Ready(uint32_t tick, int64_t nowMs) {
+  if (resumedPending_ && state_ == State::Started) {
+    resumedPending_ = false;
+    net::Answer resumed;
+    resumed.state = net::Answer::State::Resumed;
+    resumed.tick = resumedTick_;
+    return resumed;
+  }
+  if (alone_ && state_ == State::Started) return AloneReady(tick);
+  // While the other is being met again the tick waits, without the lockstep's giving up.
+  if (held_ && state_ == State::Started) {
+    net::Answer waiting;
+    waiting.waitedMs = nowMs - lostAtMs_;
+    return waiting;
+  }
   if (!peer_ || state_ != State::Started) {
     net::Answer stopped;
     stopped.state = net::Answer::State::Stopped;
@@ -227,11 +380,17 @@ net::Answer NetSession::Ready(uint32_t tick, int64_t nowMs) {
 }
 
 void NetSession::Pause() {
+  if (alone_) alonePaused_ = true;
   if (peer_ && state_ == State::Started) peer_->Pause();
   Send();
 }
 
 bool NetSession::Resume() {
+  if (alone_) {
+    const bool paused = alonePaused_;
+    alonePaused_ = false;
+    return paused;
+  }
   const bool resumed = peer_ && state_ == State::Started && peer_->Resume();
   Send();
   return resumed;

@@ -8,8 +8,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "net/lockstep.h"
@@ -30,6 +32,15 @@ struct NetSessionConfig {
   // Whether the delay follows the round trip; a tool that plays faster than the game, and is
   // compared with a one-process run, keeps it at one tick (see net::LockstepConfig).
   bool followRoundTrip = true;
+  // How long a seat that lost the other mid-game (its own link, or the other's) tries to meet it
+  // again before it plays on alone.
+  int64_t comeBackMs = 30'000;
+  // What taking a game up again needs of the caller: its world as the tick it stands at begins;
+  // the other side's world restored for `tick` (the refusal in a few words, empty once taken);
+  // what its player holds for the record that plays at `playTick`.
+  std::function<std::span<const uint8_t>()> giveWorld{};
+  std::function<std::string(uint32_t tick, std::span<const uint8_t> world)> takeWorld{};
+  std::function<uint8_t(uint32_t playTick)> seamControls{};
 };
 
 class NetSession {
@@ -57,7 +68,18 @@ class NetSession {
   // The game both seats play, once started.
   uint64_t Seed() const { return peer_ ? peer_->Game().seed : 0; }
 
-  // The lockstep's tick, as net/lockstep.h has it, and the sending that follows.
+  // The other seat went without a goodbye, or this seat's link did: the seat tries to meet it
+  // again, and the tick waits, until ComeBackLeftMs runs out; then this seat plays on alone.
+  bool OtherAway() const { return otherAway_; }
+  bool LinkLost() const { return linkLost_; }
+  int64_t ComeBackLeftMs(int64_t nowMs) const;
+  // The other seat did not come back: this seat's fish plays alone, the other's input 0.
+  bool PlayingAlone() const { return alone_; }
+  // Whether the next Ready says Resumed: the game goes on from a tick taken up again.
+  bool TakeUpPending() const { return resumedPending_; }
+
+  // The lockstep's tick, as net/lockstep.h has it, and the sending that follows. A game taken up
+  // again (or played on alone) answers Resumed once, with the tick to offer next.
   void Offer(uint32_t tick, uint8_t controls, uint64_t worldHash, int64_t nowMs);
   // Stopped once the session has stopped, also when the relay said the other seat went.
   net::Answer Ready(uint32_t tick, int64_t nowMs);
@@ -94,6 +116,13 @@ class NetSession {
   void StopFor(std::string why);
   // What the lockstep and the link say now; `over` once Ready has said the game is over.
   void Settle(int64_t nowMs, bool over = false);
+  // The other is lost mid-game: the game as it stood is kept, and the clock of its coming back
+  // runs.
+  void Lose(int64_t nowMs);
+  // What a lockstep taking a game up asks of the caller, answered at once.
+  void ServeTakeUp();
+  void PlayAlone();
+  net::Answer AloneReady(uint32_t tick);
 
   Platform& platform_;
   NetSessionConfig config_;
@@ -109,12 +138,28 @@ class NetSession {
   bool seatGiven_ = false;
   bool wrongSeat_ = false;
   bool steppedBack_ = false;  // the relay has seated us in the other seat at least once
+  bool watched_ = false;      // the last time, the relay had no seat for us at all
   bool otherHere_ = false;
   bool otherLeft_ = false;
   bool games_ = false;  // a game has started on this session
   int gamesStarted_ = 0;
   bool nextAsked_ = false;
   bool otherAskedNext_ = false;
+
+  std::optional<net::HeldGame> held_;  // the game this seat holds while it meets the other again
+  bool linkLost_ = false;
+  bool otherAway_ = false;
+  int64_t lostAtMs_ = 0;
+  int64_t backOffMs_ = 0;
+  std::string worldRefusal_;
+  bool resumedPending_ = false;
+  uint32_t resumedTick_ = 0;
+  // Alone: this seat's records by tick, played `aloneDelay_` ticks later; a pause of its own.
+  bool alone_ = false;
+  bool alonePaused_ = false;
+  uint8_t aloneDelay_ = net::kMinDelay;
+  std::array<int64_t, 8> aloneTicks_{};
+  std::array<uint8_t, 8> aloneControls_{};
 };
 
 }  // namespace kurpo

@@ -50,6 +50,15 @@ void Frm_mainO::Player_Input(int16_t index) {
   }
 }
 
+void Frm_mainO::Player_Leave(int16_t index) {
+  PlayerRec& fish = Players[index];
+  if (fish.State == Out) return;
+  fish.State = Out;
+  fish.Lives = -1;
+  fish.Shield = 0;
+  PlayersOut = int16_t(PlayersOut + 1);
+}
+
 void Frm_mainO::Player_Move(int16_t index) {
   PlayerRec& fish = Players[index];
   switch (fish.State) {

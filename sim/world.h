@@ -224,6 +224,8 @@ class Frm_mainO {
   void Foam_Move(int16_t k);
   void Player_Input(int16_t index);
   void Player_Move(int16_t index);
+  // A player who left a game for two for good: the fish is out, as one out of lives is.
+  void Player_Leave(int16_t index);
   void Shot_Move(int16_t index);
   // The rules every trappable kind shares for a trapped and for a kicked enemy.
   void Enemy_Trapped(int16_t e);

@@ -8,9 +8,10 @@
 namespace kurpo {
 
 // Out has Field(name, value, first = false), ArrayField(name, table) and Records(name, table,
-// visit), where visit is called with each record of the table in turn.
-template <typename Out>
-void VisitWorld(Out& out, const Frm_mainO& game) {
+// visit), where visit is called with each record of the table in turn. Game is Frm_mainO, const for
+// those that only read the world, and not for the snapshot's reader, which writes every field.
+template <typename Out, typename Game>
+void VisitWorld(Out& out, Game& game) {
   out.Field("Player", game.Player, true);
   out.Field("FoamCount", game.FoamCount);
   out.Field("ScrollX", game.ScrollX);
@@ -20,7 +21,7 @@ void VisitWorld(Out& out, const Frm_mainO& game) {
   out.Field("SpawnCount", game.SpawnCount);
   out.Field("ScriptPos", game.ScriptPos);
   out.Field("SpawnEvery", game.SpawnEvery);
-  out.Records("Players", game.Players, [&out](const PlayerRec& r) {
+  out.Records("Players", game.Players, [&out](auto& r) {
     out.Field("State", r.State, true);
     out.Field("Lives", r.Lives);
     out.Field("Shield", r.Shield);
@@ -41,7 +42,7 @@ void VisitWorld(Out& out, const Frm_mainO& game) {
     out.Field("Reach", r.Reach);
     out.Field("Timer", r.Timer);
   });
-  out.Records("Shots", game.Shots, [&out](const ShotRec& r) {
+  out.Records("Shots", game.Shots, [&out](auto& r) {
     out.Field("Active", r.Active, true);
     out.Field("Hold", r.Hold);
     out.Field("Speed", r.Speed);
@@ -49,7 +50,7 @@ void VisitWorld(Out& out, const Frm_mainO& game) {
     out.Field("X", r.X);
     out.Field("Y", r.Y);
   });
-  out.Records("Enemies", game.Enemies, [&out](const EnemyRec& r) {
+  out.Records("Enemies", game.Enemies, [&out](auto& r) {
     out.Field("Kind", r.Kind, true);
     out.Field("State", r.State);
     out.Field("HP", r.HP);
@@ -68,7 +69,7 @@ void VisitWorld(Out& out, const Frm_mainO& game) {
     out.Field("VDir", r.VDir);
     out.Field("TrapTime", r.TrapTime);
   });
-  out.Records("Tails", game.Tails, [&out](const TailRec& r) {
+  out.Records("Tails", game.Tails, [&out](auto& r) {
     out.Field("InUse", r.InUse, true);
     out.ArrayField("SegState", r.SegState);
     out.ArrayField("SegX", r.SegX);
@@ -80,7 +81,7 @@ void VisitWorld(Out& out, const Frm_mainO& game) {
     out.Field("W", r.W);
     out.Field("H", r.H);
   });
-  out.Records("Foams", game.Foams, [&out](const FoamRec& r) {
+  out.Records("Foams", game.Foams, [&out](auto& r) {
     out.Field("State", r.State, true);
     out.Field("X", r.X);
     out.Field("Y", r.Y);

@@ -1,16 +1,19 @@
 // The network link as the headless platform gives it: addresses read strictly, messages carried
 // whole and in order, and the ways a link closes, each with a reason. A server in the test's own
-// thread on 127.0.0.1 plays the relay.
+// thread on 127.0.0.1 plays the relay, or the relay itself is hosted for the longest messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
-#include "platform/link_url.h"
 #include "platform/link/beast_link.h"
+#include "platform/link_url.h"
+#include "relay/envelope.h"
+#include "relay/server/hosted_relay.h"
 #include "tests/link_echo.h"
 #include "tests/ws_test_server.h"
 
@@ -212,13 +215,60 @@ TEST_F(HeadlessLinkTest, SendsRefusedWhenTooLongOrAfterClose) {
   std::unique_ptr<NetLink> link = platform.OpenLink(server.Url());
   WaitOpened(*link);
   ASSERT_EQ(link->State(), LinkState::Open) << link->CloseReason();
-  const std::vector<uint8_t> large(kLinkMessageMax + 1, 1);
+  const std::vector<uint8_t> large(kLinkSendMax + 1, 1);
   EXPECT_FALSE(link->Send(large));
-  EXPECT_TRUE(link->Send(std::vector<uint8_t>(kLinkMessageMax, 1)));
+  EXPECT_TRUE(link->Send(std::vector<uint8_t>(kLinkSendMax, 1)));
   link->Close();
   EXPECT_EQ(link->State(), LinkState::Closed);
   EXPECT_EQ(link->CloseReason(), "closed here");
   EXPECT_FALSE(link->Send(std::vector<uint8_t>(1, 1)));
+}
+
+// The longest message a seat may send crosses the real relay to the other seat's link, stamped; a
+// byte more is refused by the sending link before it could reach the relay, whose limit is the
+// same, and the link stays open.
+TEST_F(HeadlessLinkTest, TheLongestMessageCrossesTheRelayAndAByteMoreIsRefused) {
+  relay::HostedRelay relay({.address = "127.0.0.1", .port = 0});
+  const std::string url =
+      "ws://127.0.0.1:" + std::to_string(relay.Listening().port) + "/room/L1M1TS00";
+  std::unique_ptr<NetLink> one = platform.OpenLink(url);
+  std::unique_ptr<NetLink> two = platform.OpenLink(url);
+  // Next message of a link, the relay's notices skipped; empty when none came within the wait.
+  auto next_from_seat = [&](NetLink& link) -> std::vector<uint8_t> {
+    for (int i = 0; i < 10 && platform.WaitForMessage(link, 5000); ++i) {
+      const int size = link.Receive(buffer);
+      if (size > 0 && buffer[0] != relay::kFromRelay)
+        return std::vector<uint8_t>(buffer.begin(), buffer.begin() + size);
+    }
+    return {};
+  };
+  WaitOpened(*one);
+  WaitOpened(*two);
+  ASSERT_EQ(one->State(), LinkState::Open) << one->CloseReason();
+  ASSERT_EQ(two->State(), LinkState::Open) << two->CloseReason();
+  // Both seats taken before the first message, so that it has someone to go to.
+  for (int i = 0; i < 100 && platform.WaitForMessage(*two, 100);)
+    if (two->Receive(buffer) == int(relay::kNoticeBytes) &&
+        buffer[1] == uint8_t(relay::Notice::kSeatJoined))
+      break;
+
+  EXPECT_EQ(kLinkSendMax, relay::kMaxMessageBytes);
+  EXPECT_EQ(kLinkMessageMax, relay::kMaxMessageBytes + relay::kStampBytes);
+  std::vector<uint8_t> longest(kLinkSendMax);
+  for (size_t i = 0; i < longest.size(); ++i)
+    longest[i] = uint8_t(i * 7 + 1);
+  ASSERT_TRUE(one->Send(longest));
+  std::vector<uint8_t> stamped(relay::kStampBytes + longest.size(), 1);
+  std::copy(longest.begin(), longest.end(), stamped.begin() + relay::kStampBytes);
+  EXPECT_EQ(next_from_seat(*two), stamped) << two->CloseReason();
+
+  EXPECT_FALSE(one->Send(std::vector<uint8_t>(kLinkSendMax + 1, 9)));
+  // The other way too, and both links open after it.
+  ASSERT_TRUE(two->Send(longest));
+  stamped[0] = 2;
+  EXPECT_EQ(next_from_seat(*one), stamped) << one->CloseReason();
+  EXPECT_EQ(one->State(), LinkState::Open) << one->CloseReason();
+  EXPECT_EQ(two->State(), LinkState::Open) << two->CloseReason();
 }
 
 }  // namespace

@@ -11,6 +11,15 @@
 namespace kurpo::net {
 namespace {
 
+WorldPart Part(uint8_t index, uint16_t size, uint8_t fill) {
+  WorldPart part;
+  part.index = index;
+  part.size = size;
+  for (uint16_t i = 0; i < size && i < kWorldPartBytes; ++i)
+    part.bytes[i] = uint8_t(fill + i);
+  return part;
+}
+
 std::vector<uint8_t> Bytes(const Message& message) {
   const Encoded encoded = Encode(message);
   return {encoded.View().begin(), encoded.View().end()};
@@ -30,6 +39,11 @@ TEST(NetMessagesTest, EveryMessageComesBackFromItsBytes) {
       Bye{Fault::Desync, 500},
       Ping{0xA1B2C3D4u},
       Pong{1},
+      Hello{kProtocolVersion, kRulesVersion, kGuestSeat, 0, 0, 1, 0xFFFFFFFFu},
+      TakeUp{4000, 3, kMaxWorldParts, kMaxSeams},
+      Part(kMaxWorldParts - 1, uint16_t(kWorldPartBytes), 7),
+      Part(0, 1, 200),
+      Seam{41, kGuestSeat, 31},
   };
   for (const Message& message : messages) {
     const std::vector<uint8_t> bytes = Bytes(message);
@@ -46,15 +60,20 @@ TEST(NetMessagesTest, FieldsLieLittleEndianAfterTheTypeByte) {
   EXPECT_EQ(Bytes(DelayChange{2, 0x0A0B0C0Du}),
             (std::vector<uint8_t>{5, 2, 0x0D, 0x0C, 0x0B, 0x0A}));
   const std::vector<uint8_t> hello = Bytes(Hello{kProtocolVersion, 0x01020304, 1, 2, 9});
-  ASSERT_EQ(hello.size(), kMaxMessageBytes);
+  ASSERT_EQ(hello.size(), 22U);
   EXPECT_EQ(hello[1] | hello[2] << 8, kProtocolVersion);
   EXPECT_EQ((std::vector<uint8_t>(hello.begin() + 3, hello.begin() + 9)),
             (std::vector<uint8_t>{4, 3, 2, 1, 1, 2}));
+  const std::vector<uint8_t> part = Bytes(Part(2, 0x0102, 0));
+  ASSERT_EQ(part.size(), kMaxMessageBytes);
+  EXPECT_EQ((std::vector<uint8_t>(part.begin(), part.begin() + 6)),
+            (std::vector<uint8_t>{12, 2, 2, 1, 0, 1}));
 }
 
 TEST(NetMessagesTest, MalformedBytesAreRefusedWithTheirFault) {
   const std::vector<uint8_t> record = Bytes(Record{5, 3, 42});
   const std::vector<uint8_t> hello = Bytes(Hello{kProtocolVersion, kRulesVersion, 1, 2, 9});
+  const std::vector<uint8_t> part = Bytes(Part(1, 10, 1));
   auto with = [](std::vector<uint8_t> bytes, size_t at, uint8_t value) {
     bytes[at] = value;
     return bytes;
@@ -71,7 +90,7 @@ TEST(NetMessagesTest, MalformedBytesAreRefusedWithTheirFault) {
   const Case cases[] = {
       {"nothing", {}, Fault::WrongLength},
       {"type 0", {0}, Fault::UnknownType},
-      {"type 11", {11, 0, 0, 0, 0}, Fault::UnknownType},
+      {"type 14", {14, 0, 0, 0, 0}, Fault::UnknownType},
       {"type 255", {255}, Fault::UnknownType},
       {"a record cut short", cut(record, record.size() - 1), Fault::WrongLength},
       {"a record with a byte more", cut(record, record.size() + 1), Fault::WrongLength},
@@ -98,6 +117,20 @@ TEST(NetMessagesTest, MalformedBytesAreRefusedWithTheirFault) {
       {"a longer hello of another protocol", cut(with(hello, 2, 1), 40), Fault::ProtocolVersion},
       {"a hello cut in its protocol", cut(hello, 2), Fault::WrongLength},
       {"a hello cut after its protocol", cut(hello, 3), Fault::WrongLength},
+      {"a hello holding a game twice", with(hello, 17, 2), Fault::OutOfRange},
+      {"a hello at a tick of no game it holds", with(hello, 18, 1), Fault::OutOfRange},
+      {"a world in no parts", Bytes(TakeUp{5, 1, 0, 0}), Fault::OutOfRange},
+      {"a world in too many parts", Bytes(TakeUp{5, 1, kMaxWorldParts + 1, 0}), Fault::OutOfRange},
+      {"a world at a delay of 4", Bytes(TakeUp{5, 4, 1, 0}), Fault::OutOfRange},
+      {"a seam of too many records", Bytes(TakeUp{5, 1, 1, kMaxSeams + 1}), Fault::OutOfRange},
+      {"a part past the last", Bytes(Part(kMaxWorldParts, 1, 0)), Fault::OutOfRange},
+      {"a part of no bytes", Bytes(Part(0, 0, 0)), Fault::OutOfRange},
+      {"a part longer than a part", Bytes(Part(0, uint16_t(kWorldPartBytes + 1), 0)),
+       Fault::OutOfRange},
+      {"a part with bytes past its size", with(part, 4 + 10, 1), Fault::OutOfRange},
+      {"a part cut short", cut(part, part.size() - 1), Fault::WrongLength},
+      {"a seam record of seat 0", Bytes(Seam{1, 0, 0}), Fault::OutOfRange},
+      {"a seam record of six bits", Bytes(Seam{1, 1, 32}), Fault::OutOfRange},
   };
   for (const Case& c : cases) {
     const Decoded decoded = Decode(c.bytes);

@@ -194,6 +194,9 @@ TEST(NetPlayTest, TwoWindowsPlayOneGamePauseTogetherAndTheOneLeftIsTold) {
   EXPECT_NE(said.find("kurpo: player 1 left the game\n"), std::string::npos) << said;
   ASSERT_NE(guest.window.Net(), nullptr);
   EXPECT_TRUE(guest.window.Net()->session->OtherLeft());
+  // A screen that shows controls shows one player's at each machine, whichever seat it has.
+  EXPECT_EQ(host.platform.PlayersInPlay(), 1);
+  EXPECT_EQ(guest.platform.PlayersInPlay(), 1);
 
   // Every tick both played began from the same world, and the one that left paused both first:
   // both games end after the same tick.

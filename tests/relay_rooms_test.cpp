@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "relay/envelope.h"
+#include "relay/outbox.h"
 #include "relay/room_code.h"
 #include "relay/rooms.h"
 
@@ -397,6 +398,48 @@ TEST(RelayRooms, ALineForEveryRoomOpenedAndClosedWithNoAddressInIt) {
                            "taken 1, watchers at most 0",
                        }));
   EXPECT_EQ(relay.table.Connections(), 0u);
+}
+
+// A connection's queue gives back what it was given, oldest first, whatever its ring went through
+// (growing while its oldest message sat in the middle of it), and takes no more than its most.
+TEST(RelayOutbox, FirstInFirstOutUpToItsMostAcrossGrowth) {
+  struct Case {
+    const char* name;
+    std::vector<int> steps;  // n > 0 pushes n messages, n < 0 pops -n
+  };
+  const Case cases[] = {
+      {"filled, emptied, filled again", {5, -5, 5, -5}},
+      {"grown while its front had moved on", {3, -2, 4, -3, 4, -6}},
+      {"to its most and past it", {6, 3, -6}},
+      {"popped when empty", {-2, 2, -4, 1, -1}},
+  };
+  constexpr size_t kMost = 6;
+  for (const Case& c : cases) {
+    Outbox queue(kMost, kMaxDeliveredBytes);
+    std::vector<Bytes> expected;  // what it should hold, oldest first
+    uint8_t next = 0;
+    for (const int step : c.steps) {
+      for (int i = 0; i < step; ++i) {
+        const Bytes message(1 + size_t(next) % 5, next);
+        ++next;
+        const bool fits = expected.size() < kMost;
+        EXPECT_EQ(queue.Push(message), fits) << c.name;
+        if (fits) expected.push_back(message);
+      }
+      for (int i = 0; i < -step; ++i) {
+        ASSERT_EQ(queue.Empty(), expected.empty()) << c.name;
+        if (expected.empty()) {
+          queue.Pop();  // nothing to take: no harm done
+          continue;
+        }
+        const std::span<const uint8_t> front = queue.Front();
+        EXPECT_EQ(Bytes(front.begin(), front.end()), expected.front()) << c.name;
+        expected.erase(expected.begin());
+        queue.Pop();
+      }
+      EXPECT_EQ(queue.Size(), expected.size()) << c.name;
+    }
+  }
 }
 
 }  // namespace

@@ -125,6 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                 std::nullopt,
                 "--start-group"},
         Refusal{"FrameWithoutPath", {"--players", "1", "--frame", "3"}, std::nullopt, "--frame"},
+        // The game's pace is a seat's on the network; a run of one process has no other seat.
+        Refusal{
+            "LiveWithoutNet", {"--players", "2", "--live"}, std::nullopt, "--live goes with --net"},
+        Refusal{"LiveReplay", {"--replay", "x.rec", "--live"}, std::nullopt, "--live does not go"},
         Refusal{"FrameAfterTheRun",
                 {"--players", "1", "--ticks", "4", "--frame", "5:x.bmp"},
                 std::nullopt,

@@ -25,7 +25,7 @@ set_tests_properties(web_site PROPERTIES FIXTURES_SETUP kurpo_web_site LABELS we
 
 # The replays are played by a few browsers side by side, each taking its share (the arguments
 # of replays.test.mjs), so that the longest share rather than the sum sets the label's time.
-set(KURPO_WEB_SUITES page test_bench touch install link)
+set(KURPO_WEB_SUITES page test_bench touch install link net_game)
 foreach(suite ${KURPO_WEB_SUITES})
   add_test(NAME web_${suite} COMMAND ${KURPO_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/${suite}.test.mjs)
 endforeach()
@@ -35,12 +35,20 @@ foreach(share "one_fish;two_fish" "boss_group" "long_drift" "game_over" "boss_do
   add_test(NAME web_replays_${names}
            COMMAND ${KURPO_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/replays.test.mjs ${share})
 endforeach()
+# A desktop seat under a virtual X server against a page seat, in real time like the end-to-end
+# tests.
+list(APPEND KURPO_WEB_SUITES desktop_seat)
+add_test(NAME web_desktop_seat
+         COMMAND ${KURPO_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/web/desktop_seat.test.mjs)
 foreach(suite ${KURPO_WEB_SUITES})
   # 77: no chromium on PATH, or puppeteer-core is not installed.
   set_tests_properties(web_${suite} PROPERTIES
     FIXTURES_REQUIRED kurpo_web_site LABELS web SKIP_RETURN_CODE 77 TIMEOUT 300
     ENVIRONMENT "KURPO_SITE=${KURPO_WEB_BUILD}/site;KURPO_TRACE=$<TARGET_FILE:kurpo-trace>;KURPO_REPLAYS=${CMAKE_CURRENT_SOURCE_DIR}/replays;KURPO_RELAY=$<TARGET_FILE:kurpo-relay>")
 endforeach()
+# 77 also when Xvfb or xdotool is not installed.
+set_tests_properties(web_desktop_seat PROPERTIES RUN_SERIAL TRUE)
+set_property(TEST web_desktop_seat APPEND PROPERTY ENVIRONMENT "KURPO=$<TARGET_FILE:kurpo>")
 
 # The native half of the page's benchmark; tests/web/bench.mjs runs it beside the page.
 find_package(benchmark REQUIRED)

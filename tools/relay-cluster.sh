@@ -34,7 +34,9 @@ done
 
 relay_program=${KURPO_RELAY:-$(dirname "$0")/../build/kurpo-relay}
 [ -x "$relay_program" ] || { echo "relay-cluster: no program $relay_program" >&2; exit 1; }
-command -v haproxy >/dev/null || { echo "relay-cluster: haproxy is not installed" >&2; exit 1; }
+# Debian puts haproxy in /usr/sbin, which a user's PATH often leaves out.
+haproxy_program=$(PATH="$PATH:/usr/sbin:/sbin" command -v haproxy) ||
+  { echo "relay-cluster: haproxy is not installed" >&2; exit 1; }
 
 dir=$(mktemp -d)
 pids=()
@@ -91,7 +93,7 @@ backend relays
   hash-type consistent
 $servers
 CONFIG
-haproxy -q -db -f "$dir/haproxy.cfg" &
+"$haproxy_program" -q -db -f "$dir/haproxy.cfg" &
 pids+=($!)
 for _ in $(seq 100); do
   kill -0 "${pids[-1]}" 2>/dev/null || break

@@ -1,7 +1,10 @@
-// relay-load: many rooms of two scripted seats on one io_context, each seat sending a record-sized
-// message ten times a second with the time it left inside, so that the other seat measures how
-// long the relay took to forward it. Prints each second's rooms, messages and forward latency
-// (and the relay's CPU and memory when given its pid), and last one line of JSON for the run.
+// relay-load: many rooms of two scripted seats, each seat sending a record-sized message ten times
+// a second with the time it left inside, so that the other seat measures how long the relay took
+// to forward it. The seats are shared among a few threads, each with an io_context of its own,
+// so that the tool's own queue of work does not pass for the relay's latency; each message is
+// timed as its read completes. Prints each second's rooms, messages and forward latency (and the
+// relay's CPU and memory when given its pid, and the tool's own CPU), and last one line of JSON for
+// the run.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -9,9 +12,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <boost/asio/connect.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
@@ -20,10 +26,12 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "base/option_number.h"
@@ -44,17 +52,22 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kSendEvery = std::chrono::milliseconds(100);  // a seat's 10 records a second
 constexpr size_t kRecordBytes = 24;  // about a tick's input record, its tick and its hash
 constexpr auto kSetupTime = std::chrono::seconds(30);  // for every room to seat both seats
+// Played but not measured: the connections' first messages, before their TCP state settles.
+constexpr auto kWarmUp = std::chrono::seconds(1);
 constexpr auto kDrainTime = std::chrono::seconds(2);
+constexpr int kDefaultThreads = 4;
 
 constexpr const char* kRelayLoadUsage =
     R"(Usage: relay-load --url ws://A.B.C.D:PORT --rooms N --seconds S [--relay-pid PID]
+                  [--threads T]
 
 Opens N rooms of two scripted seats on the relay at that address (1 to 10000 rooms), each seat
-sending a record-sized message ten times a second, and measures for S seconds (1 to 3600) how long
-the relay takes to forward them. Prints each second's rooms, messages and forward latency (median,
-99th percentile, most) and, given the relay's PID, its CPU use (100 is one core) and resident
-memory; last, one line of JSON with the keys rooms, messages, p50_ms, p99_ms, max_ms,
-relay_cpu_percent and relay_rss_mb (null without a PID). Run the relay with
+sending a record-sized message ten times a second, and after a second of warming up measures for
+S seconds (1 to 3600) how long the relay takes to forward them. The seats are shared among T
+threads (1 to 64, by default 4). Prints each second's rooms, messages and forward latency (median,
+99th percentile, most), the tool's own CPU use (100 is one core) and, given the relay's PID, the
+relay's CPU use and resident memory; last, one line of JSON with the keys rooms, messages, p50_ms,
+p99_ms, max_ms, relay_cpu_percent and relay_rss_mb (null without a PID). Run the relay with
 --connections-per-address above 2 N. Status 0 when every room played to the end, 1 when one did
 not, 2 for a command line it refuses.
 )";
@@ -64,6 +77,7 @@ struct Options {
   int rooms = 0;
   int seconds = 0;
   std::optional<int> relay_pid;
+  int threads = 0;  // 0 until given
 };
 
 struct Read {
@@ -82,7 +96,7 @@ Read ReadOptions(const std::vector<std::string_view>& arguments) {
       continue;
     }
     if (option != "--url" && option != "--rooms" && option != "--seconds" &&
-        option != "--relay-pid")
+        option != "--relay-pid" && option != "--threads")
       return {{}, "no option " + kurpo::Quoted(option) + " (see relay-load --help)"};
     if (i + 1 == arguments.size()) return {{}, std::string(option) + " wants a value after it"};
     const std::string_view value = arguments[++i];
@@ -107,6 +121,9 @@ Read ReadOptions(const std::vector<std::string_view>& arguments) {
     } else if (option == "--seconds") {
       if (read.options.seconds) return {{}, kurpo::GivenTwice(option)};
       if (!number(1, 3600, read.options.seconds)) return {{}, read.refusal};
+    } else if (option == "--threads") {
+      if (read.options.threads) return {{}, kurpo::GivenTwice(option)};
+      if (!number(1, 64, read.options.threads)) return {{}, read.refusal};
     } else {
       if (read.options.relay_pid) return {{}, kurpo::GivenTwice(option)};
       int pid = 0;
@@ -117,20 +134,30 @@ Read ReadOptions(const std::vector<std::string_view>& arguments) {
   if (read.help) return read;
   if (!url || !read.options.rooms || !read.options.seconds)
     return {{}, "relay-load wants --url, --rooms and --seconds (see relay-load --help)"};
+  if (!read.options.threads) read.options.threads = kDefaultThreads;
   return read;
 }
 
-// What a seat measured: forward latencies in milliseconds and messages, this second and in all.
+// What the seats of one thread measured: forward latencies in milliseconds, this second and in
+// all. The thread adds, the main thread takes each second's.
 struct Tally {
+  std::mutex mutex;
   std::vector<float> second_ms;
   std::vector<float> run_ms;
-  bool measuring = false;
-  int seats_lost = 0;
+  std::atomic<bool> measuring = false;
+  std::atomic<int> seats_lost = 0;
 
   void Add(float ms) {
     if (!measuring) return;
+    const std::lock_guard<std::mutex> hold(mutex);
     second_ms.push_back(ms);
     run_ms.push_back(ms);
+  }
+  // This second's latencies, added to `into`; the next second starts empty.
+  void TakeSecond(std::vector<float>& into) {
+    const std::lock_guard<std::mutex> hold(mutex);
+    into.insert(into.end(), second_ms.begin(), second_ms.end());
+    second_ms.clear();
   }
 };
 
@@ -143,13 +170,18 @@ Percentiles Of(std::vector<float>& ms) {
   return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], ms.back()};
 }
 
+int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+      .count();
+}
+
+// One seat, on its thread's io_context: everything but Paired runs on that thread.
 class Seat : public std::enable_shared_from_this<Seat> {
  public:
   Seat(asio::io_context& io, Tally& tally) : ws_(io), timer_(io), tally_(tally) {}
 
-  // Connects, joins the room and, once the other seat is there, sends from first_send on.
-  void Start(const tcp::endpoint& relay, const std::string& path, Clock::time_point first_send) {
-    next_send_ = first_send;
+  // Connects and joins the room; it sends once Play is called and the other seat is there.
+  void Start(const tcp::endpoint& relay, const std::string& path) {
     ws_.next_layer().async_connect(relay, [self = shared_from_this(), path](error_code error) {
       if (error) return self->Lose();
       error_code ignored;
@@ -162,7 +194,15 @@ class Seat : public std::enable_shared_from_this<Seat> {
     });
   }
 
+  // From any thread: true once both seats of its room are there, until it loses its room.
   bool Paired() const { return paired_ && !lost_; }
+
+  // Sends from first_send on, every kSendEvery.
+  void Play(Clock::time_point first_send) {
+    next_send_ = first_send;
+    playing_ = true;
+    if (paired_) SendLater();
+  }
 
   void Stop() {
     stopped_ = true;
@@ -181,6 +221,7 @@ class Seat : public std::enable_shared_from_this<Seat> {
   }
 
   void OnMessage() {
+    const int64_t now_ns = NowNs();
     const auto data = in_.cdata();
     const auto* bytes = static_cast<const uint8_t*>(data.data());
     const size_t size = data.size();
@@ -188,15 +229,12 @@ class Seat : public std::enable_shared_from_this<Seat> {
       const auto notice = kurpo::relay::Notice(bytes[1]);
       if (notice == kurpo::relay::Notice::kSeatJoined && !paired_) {
         paired_ = true;
-        SendLater();
+        if (playing_) SendLater();
       }
       if (notice == kurpo::relay::Notice::kSeatLeft) Lose();
     } else if (size == 1 + kRecordBytes) {
       int64_t sent_ns = 0;
       std::memcpy(&sent_ns, bytes + 1, sizeof sent_ns);
-      const int64_t now_ns =
-          std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
-              .count();
       tally_.Add(float(double(now_ns - sent_ns) / 1e6));
     }
     in_.consume(in_.size());
@@ -215,9 +253,7 @@ class Seat : public std::enable_shared_from_this<Seat> {
 
   void SendNow() {
     if (writing_) return;  // the last one is still going out: this tick's is skipped
-    const int64_t now_ns =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
-            .count();
+    const int64_t now_ns = NowNs();
     std::memcpy(out_.data(), &now_ns, sizeof now_ns);
     writing_ = true;
     ws_.async_write(asio::buffer(out_), [self = shared_from_this()](error_code error, size_t) {
@@ -239,10 +275,38 @@ class Seat : public std::enable_shared_from_this<Seat> {
   beast::flat_buffer in_;
   std::array<uint8_t, kRecordBytes> out_{};
   Clock::time_point next_send_;
-  bool paired_ = false;
+  std::atomic<bool> paired_ = false;
+  std::atomic<bool> lost_ = false;
+  bool playing_ = false;
   bool writing_ = false;
-  bool lost_ = false;
   bool stopped_ = false;
+};
+
+// A thread of seats: its io_context runs until Stop, kept busy meanwhile by its guard.
+struct Worker {
+  asio::io_context io{1};
+  asio::executor_work_guard<asio::io_context::executor_type> busy = asio::make_work_guard(io);
+  Tally tally;
+  std::thread thread;
+
+  void Run() {
+    thread = std::thread([this] { io.run(); });
+  }
+  // Closes its seats; the context then runs out of work once their last completions have run.
+  void StopSeats(const std::vector<std::shared_ptr<Seat>>& seats) {
+    asio::post(io, [&seats, this] {
+      for (const std::shared_ptr<Seat>& seat : seats)
+        seat->Stop();
+      busy.reset();
+    });
+  }
+  // Within the drain time, whatever is left then is dropped.
+  void Join(Clock::time_point until) {
+    while (!io.stopped() && Clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    io.stop();
+    if (thread.joinable()) thread.join();
+  }
 };
 
 // The relay's CPU time in seconds and resident memory in MB, from /proc; nothing once it is gone.
@@ -284,11 +348,17 @@ void RaiseOpenFiles(int rooms) {
 
 int Run(const Options& options) {
   RaiseOpenFiles(options.rooms);
-  asio::io_context io(1);
   const tcp::endpoint relay(asio::ip::make_address_v4(options.relay.address), options.relay.port);
-  Tally tally;
-  tally.second_ms.reserve(size_t(options.rooms) * 20 * 2);
-  tally.run_ms.reserve(size_t(options.rooms) * 20 * size_t(options.seconds));
+  const size_t threads = size_t(options.threads);
+  std::vector<std::unique_ptr<Worker>> workers;
+  for (size_t t = 0; t < threads; ++t) {
+    workers.push_back(std::make_unique<Worker>());
+    workers.back()->tally.second_ms.reserve(size_t(options.rooms) * 20 * 2 / threads + 64);
+    workers.back()->tally.run_ms.reserve(
+        size_t(options.rooms) * 20 * size_t(options.seconds) / threads + 64);
+  }
+  // The seats of each thread, and every seat in room order (two a room), for counting pairs.
+  std::vector<std::vector<std::shared_ptr<Seat>>> seats_of(threads);
   std::vector<std::shared_ptr<Seat>> seats;
   // Codes apart from those of another run at the same time.
   std::random_device random;
@@ -296,43 +366,82 @@ int Run(const Options& options) {
   const Clock::time_point start = Clock::now();
   for (int room = 0; room < options.rooms; ++room) {
     const std::string path = "/room/" + kurpo::relay::RoomCodeFromBits(first_code + uint64_t(room));
-    // The rooms' sends spread evenly over a tenth of a second, as games started apart would be.
-    const auto offset = kSendEvery * room / options.rooms;
     for (int seat = 0; seat < 2; ++seat) {
-      seats.push_back(std::make_shared<Seat>(io, tally));
-      seats.back()->Start(relay, path, start + offset + kSendEvery * seat / 2);
+      // A room's two seats on two threads where there are two, as two machines would be.
+      const size_t t = seats.size() % threads;
+      seats.push_back(std::make_shared<Seat>(workers[t]->io, workers[t]->tally));
+      seats_of[t].push_back(seats.back());
+      asio::post(workers[t]->io, [seat = seats.back(), relay, path] { seat->Start(relay, path); });
     }
   }
+  for (const std::unique_ptr<Worker>& worker : workers)
+    worker->Run();
   auto rooms_paired = [&] {
     int paired = 0;
     for (size_t i = 0; i + 1 < seats.size(); i += 2)
       paired += seats[i]->Paired() && seats[i + 1]->Paired();
     return paired;
   };
+  auto seats_lost = [&] {
+    int lost = 0;
+    for (const std::unique_ptr<Worker>& worker : workers)
+      lost += worker->tally.seats_lost;
+    return lost;
+  };
+  auto stop_all = [&] {
+    for (size_t t = 0; t < threads; ++t)
+      workers[t]->StopSeats(seats_of[t]);
+    const Clock::time_point until = Clock::now() + kDrainTime;
+    for (const std::unique_ptr<Worker>& worker : workers)
+      worker->Join(until);
+  };
 
   for (const Clock::time_point until = start + kSetupTime;
-       rooms_paired() < options.rooms && Clock::now() < until;)
-    io.run_for(std::chrono::milliseconds(50));
+       rooms_paired() < options.rooms && seats_lost() == 0 && Clock::now() < until;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::printf("relay-load: %d of %d rooms seated in %.1f s\n", rooms_paired(), options.rooms,
               std::chrono::duration<double>(Clock::now() - start).count());
+
+  // The rooms' sends spread evenly over a tenth of a second, as games started apart would be, and
+  // a room's two seats half of it apart.
+  const Clock::time_point play_from = Clock::now() + kSendEvery;
+  for (size_t index = 0; index < seats.size(); ++index) {
+    const int room = int(index / 2);
+    const Clock::time_point first =
+        play_from + kSendEvery * room / options.rooms + kSendEvery * int(index % 2) / 2;
+    asio::post(workers[index % threads]->io,
+               [playing = seats[index], first] { playing->Play(first); });
+  }
+  std::this_thread::sleep_until(play_from + kWarmUp);
 
   const std::optional<ProcessUse> use_before =
       options.relay_pid ? ReadProcessUse(*options.relay_pid) : std::nullopt;
   std::optional<ProcessUse> use_last = use_before;
+  std::optional<ProcessUse> own_last = ReadProcessUse(int(getpid()));
   const Clock::time_point measured_from = Clock::now();
-  tally.measuring = true;
+  for (const std::unique_ptr<Worker>& worker : workers) {
+    std::vector<float> discarded;
+    worker->tally.TakeSecond(discarded);
+    worker->tally.measuring = true;
+  }
   size_t messages = 0;
   int rooms_at_end = 0;
+  std::vector<float> second_ms;
+  second_ms.reserve(size_t(options.rooms) * 20 * 2);
   for (int second = 1; second <= options.seconds; ++second) {
-    tally.second_ms.clear();
-    const Clock::time_point until = measured_from + std::chrono::seconds(second);
-    while (Clock::now() < until)
-      io.run_until(until);
-    messages += tally.second_ms.size();
+    std::this_thread::sleep_until(measured_from + std::chrono::seconds(second));
+    second_ms.clear();
+    for (const std::unique_ptr<Worker>& worker : workers)
+      worker->tally.TakeSecond(second_ms);
+    messages += second_ms.size();
     rooms_at_end = rooms_paired();
-    const Percentiles p = Of(tally.second_ms);
+    const Percentiles p = Of(second_ms);
     std::printf("%3d s  rooms %d  messages %zu  p50 %.3f ms  p99 %.3f ms  max %.3f ms", second,
-                rooms_at_end, tally.second_ms.size(), p.p50, p.p99, p.max);
+                rooms_at_end, second_ms.size(), p.p50, p.p99, p.max);
+    const std::optional<ProcessUse> own = ReadProcessUse(int(getpid()));
+    if (own && own_last)
+      std::printf("  load CPU %.1f %%", 100.0 * (own->cpu_seconds - own_last->cpu_seconds));
+    own_last = own;
     if (options.relay_pid) {
       const std::optional<ProcessUse> use = ReadProcessUse(*options.relay_pid);
       if (use && use_last)
@@ -343,15 +452,18 @@ int Run(const Options& options) {
     std::printf("\n");
     std::fflush(stdout);
   }
-  tally.measuring = false;
+  for (const std::unique_ptr<Worker>& worker : workers)
+    worker->tally.measuring = false;
   const double measured_s = std::chrono::duration<double>(Clock::now() - measured_from).count();
   const std::optional<ProcessUse> use_after =
       options.relay_pid ? ReadProcessUse(*options.relay_pid) : std::nullopt;
-  for (const std::shared_ptr<Seat>& seat : seats)
-    seat->Stop();
-  io.run_for(kDrainTime);
+  stop_all();
 
-  const Percentiles p = Of(tally.run_ms);
+  std::vector<float> run_ms;
+  run_ms.reserve(messages);
+  for (const std::unique_ptr<Worker>& worker : workers)
+    run_ms.insert(run_ms.end(), worker->tally.run_ms.begin(), worker->tally.run_ms.end());
+  const Percentiles p = Of(run_ms);
   std::string cpu = "null", rss = "null";
   if (use_before && use_after) {
     char text[32];
@@ -365,9 +477,9 @@ int Run(const Options& options) {
       "{\"rooms\": %d, \"messages\": %zu, \"p50_ms\": %.3f, \"p99_ms\": %.3f, \"max_ms\": %.3f, "
       "\"relay_cpu_percent\": %s, \"relay_rss_mb\": %s}\n",
       rooms_at_end, messages, p.p50, p.p99, p.max, cpu.c_str(), rss.c_str());
-  if (rooms_at_end < options.rooms || tally.seats_lost > 0) {
+  if (rooms_at_end < options.rooms || seats_lost() > 0) {
     std::fprintf(stderr, "relay-load: %d of %d rooms played to the end, %d seats lost\n",
-                 rooms_at_end, options.rooms, tally.seats_lost);
+                 rooms_at_end, options.rooms, seats_lost());
     return 1;
   }
   return 0;

@@ -18,6 +18,7 @@
 #include "shell/game_window.h"
 #include "sim/world_fields.h"
 #include "sim/world_hash.h"
+#include "sim/world_snapshot.h"
 #include "tools/bmp_writer.h"
 #include "tools/trace_net.h"
 
@@ -51,12 +52,14 @@ Options ParseOptions(int argc, const char* const* argv) {
     const bool takesValue = option == "--players" || option == "--seed" || option == "--ticks" ||
                             option == "--start-group" || option == "--keys" ||
                             option == "--frame" || option == "--sheets" || option == "--replay" ||
-                            option == "--net" || option == "--seat" || option == "--desync-at";
-    if (!takesValue && option != "--draw") throw UsageError{"unknown option " + Quoted(option)};
+                            option == "--net" || option == "--seat" || option == "--desync-at" ||
+                            option == "--come-back-ms";
+    if (!takesValue && option != "--draw" && option != "--live")
+      throw UsageError{"unknown option " + Quoted(option)};
     if (!repeatable && seen[option]) throw UsageError{GivenTwice(option)};
     seen[option] = true;
-    if (option == "--draw") {
-      options.draw = true;
+    if (option == "--draw" || option == "--live") {
+      (option == "--draw" ? options.draw : options.live) = true;
       continue;
     }
     if (i + 1 >= argc) throw UsageError{std::string(option) + " needs a value"};
@@ -77,6 +80,8 @@ Options ParseOptions(int argc, const char* const* argv) {
       if (value.substr(0, 5) != "ws://")
         throw UsageError{"--net wants ws://HOST:PORT/room/CODE, not " + Quoted(value)};
       options.netUrl = value;
+    } else if (option == "--come-back-ms") {
+      options.comeBackMs = int64_t(RequireUnsigned(option, value, 1, 600'000));
     } else if (option == "--desync-at") {
       options.desyncAt = int64_t(RequireUnsigned(option, value, 0, kMaxTicks));
     } else if (option == "--seat") {
@@ -99,7 +104,7 @@ Options ParseOptions(int argc, const char* const* argv) {
   if (!options.replayPath.empty()) {
     // A recording holds the whole game: its players, its seed, its input and its length.
     for (const char* own :
-         {"--players", "--seed", "--ticks", "--start-group", "--keys", "--frame"}) {
+         {"--players", "--seed", "--ticks", "--start-group", "--keys", "--frame", "--live"}) {
       if (seen[own]) throw UsageError{std::string(own) + " does not go with --replay"};
     }
     return options;
@@ -108,8 +113,10 @@ Options ParseOptions(int argc, const char* const* argv) {
     // A game on two machines is always for two; the host names the seed.
     if (options.netUrl.empty() || options.seat == 0)
       throw UsageError{"--net and --seat go together"};
-  } else if (seen["--desync-at"]) {
-    throw UsageError{"--desync-at goes with --net"};
+  } else {
+    for (const char* own : {"--desync-at", "--live", "--come-back-ms"}) {
+      if (seen[own]) throw UsageError{std::string(own) + " goes with --net"};
+    }
   }
   if (!options.netUrl.empty()) {
     for (const char* own : {"--players", "--frame"}) {
@@ -135,7 +142,7 @@ std::string_view UsageText() {
                    [--draw] [--frame TICK:PATH.bmp]...
        kurpo-trace --replay FILE [--draw]
        kurpo-trace --net ws://HOST:PORT/room/CODE --seat 1|2 [--seed S] [--ticks T] [--keys FILE]
-                   [--draw]
+                   [--draw] [--live]
        kurpo-trace --sheets DIR
        kurpo-trace --help
 
@@ -160,8 +167,18 @@ Options:
                      are written in the first player's codes at the ticks they play, so that two
                      seats' files merged into one give the same game with --players 2; both
                      seats must give the same --start-group, if any
+  --live             with --net: plays at the game's own pace, ten ticks a second, the delay
+                     following the round trip as the game's own does (so a change of delay
+                     plays one tick's records twice, and the run is no longer the one process's);
+                     says last on stderr, in one line, how many ticks waited for the other seat
+                     when they fell due, the last tick that did (0 for none), the longest wait,
+                     and the delay at the end and at its highest
   --desync-at T      with --net, for tests of the network: moves this seat's first fish by a
                      pixel after tick T, so that the next tick starts from different worlds
+  --come-back-ms MS  with --net, for tests of the network: how long a seat that lost the other
+                     mid-game waits for it to come back before it plays on alone (default
+                     30000); a seat killed and started again with the same room and seat takes
+                     the game up from the other and prints its lines from there
   --sheets DIR       writes the decoded art (enemy.bmp, kurpo.bmp, title.bmp) into DIR and runs
                      no game
   --help             prints this and runs nothing
@@ -461,17 +478,9 @@ class Run {
         for (const int key : nextKeys->second)
           platform_.SetKeyHeld(key, true);
       }
-      ops_.clear();
-      bool menu = false;
-      try {
-        game_.Game_Tick();
-      } catch (const NoMoreEvents&) {
-        // The captions have run their course and the title menu waits for a choice that no one
-        // will make: the world stands as the game left it.
-        menu = true;
-      }
-      if (!Emit(tick, menu)) return kExitFailure;
-      if (menu) return ReachedEveryFrame(options_, tick) ? 0 : kExitFailure;
+      const Stepped stepped = Step(tick);
+      if (stepped == Stepped::Failed) return kExitFailure;
+      if (stepped == Stepped::Menu) return ReachedEveryFrame(options_, tick) ? 0 : kExitFailure;
     }
     return 0;
   }
@@ -504,7 +513,30 @@ class Run {
   // One seat of a game on two machines: the game of the host's seed for two, each tick with both
   // seats' records as the seat's lockstep gives them.
   int Net(const KeyScript& keys) {
-    NetSeat seat(platform_, options_.netUrl, options_.seat, options_.seed);
+    // A seat that takes the game up midway restores the other's world into a game of two.
+    game_.Player = 2;
+    game_.ReplaySeed = options_.seed;
+    game_.Script_StartAt(options_.startGroup);
+    game_.Game_Init();
+    int64_t tick = 0;
+    WorldSnapshot snapshot;
+    NetSessionConfig config{.url = options_.netUrl,
+                            .seat = uint8_t(options_.seat),
+                            .seed = options_.seed,
+                            .comeBackMs = options_.comeBackMs};
+    config.giveWorld = [this, &tick, &snapshot] {
+      TakeWorldSnapshot(game_, platform_, uint32_t(tick), snapshot);
+      return snapshot.View();
+    };
+    config.takeWorld = [this](uint32_t at, std::span<const uint8_t> world) -> std::string {
+      const SnapshotRead read = RestoreWorldSnapshot(game_, platform_, world);
+      if (read.Ok() && read.tick != at) return "a world of tick " + std::to_string(read.tick);
+      return read.refusal;
+    };
+    config.seamControls = [&keys](uint32_t playTick) {
+      return NetSeat::ControlsAt(keys, playTick);
+    };
+    NetSeat seat(platform_, std::move(config), options_.live);
     if (const std::string refused = seat.Join(); !refused.empty()) {
       std::fprintf(stderr, "kurpo-trace: cannot join %s as seat %d: %s\n",
                    Quoted(options_.netUrl, kQuotedPathBytes).c_str(), int(options_.seat),
@@ -514,15 +546,19 @@ class Run {
     }
     std::vector<InputRec> played;
     played.reserve(size_t(options_.ticks));
-    game_.Player = 2;
-    game_.ReplaySeed = seat.Seed();
-    game_.Script_StartAt(options_.startGroup);
-    game_.Game_Init();
     game_.PlayRecords(&played);
-    int status = Emit(0, false) ? 0 : kExitFailure;
-    for (int64_t tick = 0; status == 0 && tick <= options_.ticks; ++tick) {
+    int status = 0;
+    // A seat that joined a game midway prints from the tick it took the game up at.
+    if (!seat.JoinedMidway()) {
+      game_.ReplaySeed = seat.Seed();
+      game_.Game_Init();
+      status = Emit(0, false) ? 0 : kExitFailure;
+    }
+    bool aloneSeen = false;
+    while (status == 0 && tick <= options_.ticks) {
       InputRec input;
-      if (!seat.Next(tick, keys, WorldHash(game_), input)) {
+      const NetSeat::Step step = seat.Next(tick, keys, WorldHash(game_), input);
+      if (step == NetSeat::Step::Over) {
         if (!seat.Failure().empty()) {
           std::fprintf(stderr, "kurpo-trace: the game stopped before tick %lld: %s\n",
                        static_cast<long long>(tick), seat.Failure().c_str());
@@ -530,21 +566,37 @@ class Run {
         }
         break;
       }
-      if (tick == 0) continue;
-      played.push_back(input);
-      ops_.clear();
-      bool menu = false;
-      try {
-        game_.Game_Tick();
-      } catch (const NoMoreEvents&) {
-        menu = true;
+      if (step == NetSeat::Step::TakenUp) {
+        // The world is the one the game goes on from, as that tick begins: what the line of the
+        // tick before shows. Lines this seat printed already are not printed again.
+        tick = seat.TakenUpTick();
+        if (seat.PlayingAlone() && !aloneSeen) {
+          aloneSeen = true;
+          game_.Player_Leave(int16_t(seat.OtherSeat() - 1));
+          std::fprintf(stderr, "kurpo-trace: player %d did not come back: playing on alone\n",
+                       int(seat.OtherSeat()));
+        }
+        if (tick - 1 > emitted_ && !Emit(tick - 1, false)) status = kExitFailure;
+        continue;
       }
-      if (!Emit(tick, menu)) status = kExitFailure;
-      if (menu) break;
+      if (tick++ == 0) continue;
+      played.push_back(input);
+      const Stepped stepped = Step(tick - 1);
+      if (stepped == Stepped::Failed) status = kExitFailure;
+      if (stepped == Stepped::Menu) break;
       // A fault made on purpose: the first fish of this seat's world a pixel off its place.
-      if (tick == options_.desyncAt) game_.Players[0].X += 1;
+      if (tick - 1 == options_.desyncAt) game_.Players[0].X += 1;
     }
     seat.Leave();
+    if (options_.live) {
+      const NetSeat::Pace& pace = seat.LivePace();
+      std::fprintf(stderr,
+                   "kurpo-trace: seat %d at the game's pace: ticks %lld, waited %lld, last waited "
+                   "%lld, longest wait %lld ms, delay %d, highest delay %d\n",
+                   int(options_.seat), static_cast<long long>(pace.ticks),
+                   static_cast<long long>(pace.waited), static_cast<long long>(pace.lastWaitedTick),
+                   static_cast<long long>(pace.longestWaitMs), pace.delay, pace.highestDelay);
+    }
     return status;
   }
 
@@ -564,6 +616,25 @@ class Run {
    private:
     Run& run_;
   };
+
+  enum class Stepped : uint8_t { Played, Menu, Failed };
+
+  // One tick of the game and its line.
+  Stepped Step(int64_t tick) {
+    ops_.clear();
+    bool menu = false;
+    try {
+      game_.Game_Tick();
+    } catch (const NoMoreEvents&) {
+      // The captions have run their course and the title menu waits for a choice that no one
+      // will make: the world stands as the game left it.
+      menu = true;
+    }
+    // A seat that went back to a tick taken up again plays the ticks it printed once more,
+    // unprinted.
+    if (tick > emitted_ && !Emit(tick, menu)) return Stepped::Failed;
+    return menu ? Stepped::Menu : Stepped::Played;
+  }
 
   bool Emit(int64_t tick, bool menu) {
     emitted_ = tick;

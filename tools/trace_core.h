@@ -45,6 +45,8 @@ struct Options {
   std::string netUrl;      // set: one seat of a game on two machines, through the relay at this URL
   int16_t seat = 0;        // with netUrl: 1, the host, or 2
   int64_t desyncAt = -1;   // with netUrl, for tests: this seat's world is made to differ after it
+  bool live = false;       // with netUrl: at the game's pace, the delay following the round trip
+  int64_t comeBackMs = 30'000;  // with netUrl: how long the other seat may take to come back
   bool draw = false;
   std::vector<Frame> frames;
   std::string sheetsDir;  // set: write the sheets and run nothing

@@ -5,9 +5,11 @@
 // seats' files merged into one file of two players play the same game in one process.
 #include "tools/trace_net.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "net/lockstep.h"
 #include "shell/input_sample.h"
@@ -16,36 +18,35 @@ namespace kurpo::trace {
 
 namespace {
 
-// How long one wait for a message lasts before the seat looks again; the session bounds the
-// whole of the joining.
-constexpr int kWaitSliceMs = 100;
 // What is queued as the seat leaves goes before the link closes: a few short waits for it.
 constexpr int kLeaveWaits = 10;
 constexpr int kLeaveWaitMs = 10;
 
+}  // namespace
+
 // The five controls player 1's keys hold at that tick of the keys file, as the game samples the
 // one player at a machine's keyboard.
-uint8_t ControlsAt(const KeyScript& keys, int64_t tick) {
+uint8_t NetSeat::ControlsAt(const KeyScript& keys, int64_t tick) {
   const auto line = keys.find(tick);
   if (line == keys.end()) return 0;
-  const InputRec held = SampleKeys(1, [&line](int keyCode) {
+  return SampleOwnKeys([&line](int keyCode) {
     for (const int key : line->second)
       if (key == keyCode) return true;
     return false;
   });
-  return uint8_t(held.Held & ((1U << kControls) - 1));
 }
 
-}  // namespace
-
-NetSeat::NetSeat(HeadlessPlatform& platform, const std::string& url, int seat, uint64_t seed)
+NetSeat::NetSeat(HeadlessPlatform& platform, NetSessionConfig config, bool live)
     : platform_(platform),
       start_(Clock::now()),
-      // The delay stays at one tick: the seats play far faster than the game, and each tick must
-      // play the records sampled for it, as the one-process run it is compared with does.
+      // Unless live, the delay stays at one tick: the seats play far faster than the game, and each
+      // tick must play the records sampled for it, as the one-process run it is compared with does.
       session_(platform,
-               NetSessionConfig{
-                   .url = url, .seat = uint8_t(seat), .seed = seed, .followRoundTrip = false}) {}
+               [&config, live] {
+                 config.followRoundTrip = live;
+                 return std::move(config);
+               }()),
+      live_(live) {}
 
 NetSeat::~NetSeat() = default;
 
@@ -53,15 +54,28 @@ int64_t NetSeat::NowMs() const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
 }
 
-void NetSeat::Wait() {
+void NetSeat::Wait(int64_t ms) {
   NetLink* link = session_.Link();
   if (link != nullptr && link->State() != LinkState::Closed) {
-    platform_.WaitForMessage(*link, kWaitSliceMs);
+    platform_.WaitForMessage(*link, int(ms));
   } else {
     // Stepping back: the session comes again a moment later.
-    std::this_thread::sleep_for(std::chrono::milliseconds(kWaitSliceMs / 10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, kWaitSliceMs / 10)));
   }
   session_.Pump(NowMs());
+}
+
+void NetSeat::AwaitTickDue() {
+  // The game window's timer beats every tick's length from the game's start, and a tick waits
+  // for the next beat after the one the tick before it was offered at; beats missed while a
+  // record was late are not made up.
+  const int64_t dueMs = gameStartMs_ + (beatTaken_ + 1) * net::Lockstep::kTickMs;
+  for (int64_t now = NowMs(); now < dueMs; now = NowMs())
+    Wait(dueMs - now);
+  // What came since the last wait is taken before the tick asks for it, as the window's events
+  // take it.
+  session_.Pump(NowMs());
+  beatTaken_ = (NowMs() - gameStartMs_) / net::Lockstep::kTickMs;
 }
 
 std::string NetSeat::Join() {
@@ -72,26 +86,46 @@ std::string NetSeat::Join() {
   return session_.GetState() == NetSession::State::Stopped ? session_.Why() : "";
 }
 
-bool NetSeat::Next(int64_t tick, const KeyScript& keys, uint64_t worldHash, InputRec& input) {
+NetSeat::Step NetSeat::Next(int64_t tick, const KeyScript& keys, uint64_t worldHash,
+                            InputRec& input) {
   const uint32_t t = uint32_t(tick);
+  if (live_ && tick == 0) gameStartMs_ = NowMs();
+  if (live_ && tick > 0) AwaitTickDue();
   session_.Offer(t, ControlsAt(keys, tick + session_.DelayAt(t)), worldHash, NowMs());
-  for (;;) {
+  for (bool first = true;; first = false) {
     const net::Answer answer = session_.Ready(t, NowMs());
     if (answer.state == net::Answer::State::Ready) {
       input = answer.input;
-      return true;
+      if (tick > 0) Count(t, answer.waitedMs);
+      return Step::Played;
+    }
+    if (answer.state == net::Answer::State::Resumed) {
+      takenUpTick_ = answer.tick;
+      return Step::TakenUp;
+    }
+    if (first && tick > 0 && answer.state == net::Answer::State::Waiting) {
+      ++pace_.waited;
+      pace_.lastWaitedTick = tick;
     }
     if (answer.state == net::Answer::State::Stopped) break;
-    // A closed link ends the wait at once; the lockstep gives up on a silent one by itself.
+    // A closed link ends the wait at once; the lockstep gives up on a silent one by itself, and
+    // the session on a seat that does not come back.
     Wait();
   }
-  if (session_.OtherLeft()) return false;
+  if (session_.OtherLeft()) return Step::Over;
   failure_ = session_.Why();
   // Both seats name the same tick: the first that began from different worlds.
   if (const net::Stop* stop = session_.LockstepStop();
       stop != nullptr && stop->fault == net::Fault::Desync)
     failure_ += ", from tick " + std::to_string(stop->tick);
-  return false;
+  return Step::Over;
+}
+
+void NetSeat::Count(uint32_t tick, int64_t waitedMs) {
+  ++pace_.ticks;
+  pace_.longestWaitMs = std::max(pace_.longestWaitMs, waitedMs);
+  pace_.delay = session_.DelayAt(tick);
+  pace_.highestDelay = std::max(pace_.highestDelay, pace_.delay);
 }
 
 void NetSeat::Leave() {

@@ -90,6 +90,7 @@ class HeadlessPlatform : public Platform {
   uint64_t SeedRandomFromClock() override;
   void SeedRandom(uint64_t seed) override;
   double Random() override;
+  uint64_t RandomState() const override { return generator_.state; }
   void LoadSounds(std::span<const SoundClip> clips) override { sounds = clips; }
   void PlaySounds(SoundSet effects) override;
   void SilenceSounds() override { ++silences; }

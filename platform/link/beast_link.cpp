@@ -90,7 +90,8 @@ void BeastLink::Opened() {
 }
 
 bool BeastLink::Send(std::span<const uint8_t> message) {
-  if (state_ == LinkState::Closed || !sending_.Push(message)) return false;
+  if (state_ == LinkState::Closed || message.size() > kLinkSendMax || !sending_.Push(message))
+    return false;
   WriteNext();
   return true;
 }

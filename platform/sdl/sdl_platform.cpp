@@ -232,6 +232,7 @@ class SdlPlatform final : public Platform {
   void SeedRandom(uint64_t seed) override { generator_.state = seed; }
 
   double Random() override { return generator_.NextUnit(); }
+  uint64_t RandomState() const override { return generator_.state; }
 
   void LoadSounds(std::span<const SoundClip> clips) override { audio_.Load(clips); }
   void PlaySounds(SoundSet effects) override { audio_.Play(effects); }

@@ -28,6 +28,7 @@ set_target_properties(kurpo_platform_headless PROPERTIES EXCLUDE_FROM_ALL TRUE)
 # The browser platform, which sees the seam and what platforms share, like the desktop's; it
 # throws nothing, and is built without exceptions, as is the program on it.
 kurpo_layer(kurpo_platform_web STATIC
+  platform/web/web_join_link.cpp
   platform/web/web_keys.cpp
   platform/web/web_link.cpp
   platform/web/web_pads.cpp
@@ -38,11 +39,16 @@ target_compile_options(kurpo_platform_web PRIVATE -fno-exceptions)
 # The test page reads its address as kurpo-trace reads its options, through the same code.
 target_link_libraries(kurpo_platform_web PUBLIC kurpo_seam kurpo_pad_seats kurpo_base)
 
+# A hosting page names its room as the desktop's host does, with the room codes of the relay.
+kurpo_layer(kurpo_room_code STATIC relay/room_code.cpp)
+kurpo_include_root(kurpo_room_code relay/room_code.h)
+target_compile_options(kurpo_room_code PRIVATE -fno-exceptions)
+
 add_executable(kurpo-web ${KURPO_WEB_DIR}/web_main.cpp)
 set_target_properties(kurpo-web PROPERTIES OUTPUT_NAME kurpo SUFFIX .js
                                            RUNTIME_OUTPUT_DIRECTORY ${KURPO_WEB_SITE})
 target_compile_options(kurpo-web PRIVATE ${KURPO_WARNINGS} -fno-exceptions)
-target_link_libraries(kurpo-web PRIVATE kurpo_game kurpo_platform_web)
+target_link_libraries(kurpo-web PRIVATE kurpo_game kurpo_platform_web kurpo_room_code)
 # Asyncify lets the game's nested waits (the menu's wait, the menu coming back from inside a tick,
 # the pause after a choice) give the browser its turn and come back where they were.
 target_link_options(kurpo-web PRIVATE

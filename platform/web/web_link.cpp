@@ -117,7 +117,7 @@ WebLink::~WebLink() {
 }
 
 bool WebLink::Send(std::span<const uint8_t> message) {
-  if (state_ == LinkState::Closed || message.size() > kLinkMessageMax) return false;
+  if (state_ == LinkState::Closed || message.size() > kLinkSendMax) return false;
   if (state_ == LinkState::Connecting) return sending_.Push(message);
   return PageLinkSend(id_, message.data(), int(message.size()), kSendingBytesMax) != 0;
 }

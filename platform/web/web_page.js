@@ -1,6 +1,6 @@
-// The page around the game: its two canvases and their size, the touch controls, the sound through
-// Web Audio, fullscreen, the worker that keeps the page offline, the plain page after EXIT, and
-// window.kurpo for tests. The C++ platform
+// The page around the game: its two canvases and their size, the touch controls, the link a host
+// shares, the sound through Web Audio, fullscreen, the worker that keeps the page offline, the
+// plain page after EXIT, and window.kurpo for tests. The C++ platform
 // (web_platform.cpp) calls in here through KurpoPage; nothing here fetches anything.
 var KurpoPage = (function () {
   'use strict';
@@ -134,14 +134,21 @@ var KurpoPage = (function () {
     for (const blow of document.querySelectorAll('#controls .blow')) blow.classList.remove('down');
   }
 
-  // The screen's safe area, inside a notch or rounded corners, in CSS pixels.
+  // The height the link to share takes at the foot of the page, 0 while it is not shown.
+  function shareHeight() {
+    const share = document.getElementById('share');
+    return share && !share.hidden ? share.offsetHeight : 0;
+  }
+
+  // The screen's safe area, inside a notch or rounded corners, in CSS pixels, above the link to
+  // share.
   function safeArea() {
     const style = getComputedStyle(document.getElementById('safe'));
     const inset = (side) => parseFloat(style['padding' + side]) || 0;
     const left = inset('Left');
     const top = inset('Top');
     return { left, top, width: innerWidth - left - inset('Right'),
-             height: innerHeight - top - inset('Bottom') };
+             height: Math.max(0, innerHeight - top - Math.max(inset('Bottom'), shareHeight())) };
   }
 
   function place(element, x, y, width, height) {
@@ -238,9 +245,11 @@ var KurpoPage = (function () {
       return;
     }
     const ratio = window.devicePixelRatio || 1;
+    // The canvas is centred: the link at the foot takes its height off both ends.
+    const height = Math.max(0, innerHeight - 2 * shareHeight());
     for (const win of windows) {
       if (!win.canvas || win.width === 0) continue;
-      const room = Math.min(innerWidth * ratio / win.width, innerHeight * ratio / win.height);
+      const room = Math.min(innerWidth * ratio / win.width, height * ratio / win.height);
       const scale = Math.max(1, Math.floor(room));
       win.canvas.style.width = (win.width * scale / ratio) + 'px';
       win.canvas.style.height = (win.height * scale / ratio) + 'px';
@@ -422,7 +431,33 @@ var KurpoPage = (function () {
 
     playersInGame(players) {
       playersInGame = players;
+      // The friend the link was for has come: the game needs the room.
+      if (players > 0) document.getElementById('share').hidden = true;
       letGoOfControls();
+      layout();
+    },
+
+    // The page's own address, asking to join the room at roomUrl: ':' and '/' stay as they are,
+    // so that the link reads as the room's address does.
+    showJoinLink(roomUrl) {
+      const value = encodeURIComponent(roomUrl).replace(/%3A/gi, ':').replace(/%2F/gi, '/');
+      const href = `${location.origin}${location.pathname}?join=${value}`;
+      const link = document.getElementById('share-link');
+      link.href = href;
+      // A narrow screen breaks the line before the query and before the room's code, rather than
+      // inside the code.
+      const code = href.lastIndexOf('/') + 1;
+      const query = href.indexOf('?');
+      link.replaceChildren(href.slice(0, query), document.createElement('wbr'),
+                           href.slice(query, code), document.createElement('wbr'),
+                           href.slice(code));
+      const copy = document.getElementById('share-copy');
+      copy.hidden = !(navigator.clipboard && window.isSecureContext);
+      copy.onclick = () => {
+        navigator.clipboard.writeText(href).then(() => { copy.textContent = 'Copied'; },
+                                                 () => { copy.textContent = 'Copy failed'; });
+      };
+      document.getElementById('share').hidden = false;
       layout();
     },
 
@@ -667,6 +702,13 @@ var KurpoPage = (function () {
     },
     // The Net events the game has taken: each tells it a link has a message or a new state.
     get netEvents() { return Module['_kurpo_net_events'] ? Module['_kurpo_net_events']() : 0; },
+    // The game's own frames on the game canvas, signs left out: on two machines a tick's frame
+    // comes when both seats' records are there, after the call of kurpo.tick that asked for it.
+    get gameFrames() {
+      return Module['_kurpo_game_frames'] ? Module['_kurpo_game_frames']() : 0;
+    },
+    // The players of the game in play, 0 while none is: a game on two machines has one at each.
+    get playersInGame() { return playersInGame; },
     // In a test page: links opened through the page's platform as the game opens them, by a
     // number of the test's (open gives it, or -1). connectMilliseconds 0 waits as long as the
     // game does; messages are arrays of bytes; a state is 'connecting', 'open' or 'closed'.

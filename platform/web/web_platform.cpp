@@ -188,7 +188,11 @@ class WebPlatform final : public Platform {
 
   bool IsWindowShown(WindowId id) const override { return slot(id).shown; }
   Image& WindowImage(WindowId id) override { return slot(id).image; }
-  void Repaint(WindowId id) override { Present(id); }
+  void Repaint(WindowId id) override {
+    const Window& window = slot(id);
+    if (id == WindowId::Game && window.shown && window.instead == nullptr) ++gameFrames_;
+    Present(id);
+  }
   void ShowInstead(WindowId id, const Image* picture) override { slot(id).instead = picture; }
 
   Event WaitEvent() override {
@@ -275,6 +279,7 @@ class WebPlatform final : public Platform {
   void SeedRandom(uint64_t seed) override { generator_.state = seed; }
 
   double Random() override { return generator_.NextUnit(); }
+  uint64_t RandomState() const override { return generator_.state; }
 
   void LoadSounds(std::span<const SoundClip> clips) override {
     for (size_t n = 0; n < clips.size() && n < 32; ++n) {
@@ -294,6 +299,9 @@ class WebPlatform final : public Platform {
   int64_t Ticks() const { return ticks_; }
   // The Net events the game has taken.
   uint64_t NetEventsTaken() const { return netEventsTaken_; }
+  // The game's own frames put on its canvas, signs left out: a game on two machines draws one
+  // when a tick runs, which is not always at a timer event.
+  uint64_t GameFrames() const { return gameFrames_; }
   uint64_t TicksOwed() const { return ticksOwed_; }
   double TickMilliseconds() const { return tickMilliseconds_; }
 
@@ -635,6 +643,7 @@ class WebPlatform final : public Platform {
   double tickMilliseconds_ = 0;
   bool netPending_ = false;  // a Net event waits in the queue
   uint64_t netEventsTaken_ = 0;
+  uint64_t gameFrames_ = 0;
   // Last, so that it goes first: a link's news comes to the platform above while it lives.
   web::WebLinks links_{&OnLinkNews, this};
 };
@@ -684,12 +693,13 @@ std::string ShownAddress(std::string_view address) {
 
 // Why the address's game on two machines is refused, or nothing, with it read into `settings`.
 std::string NetRefusal(PageSettings& settings) {
-  for (const char* name : {"host", "relay", "join"}) {
+  for (const char* name : {"host", "relay", "join", "room"}) {
     if (PageSettingTimes(name) > 1) return GivenTwice(name);
   }
   const std::optional<std::string> host = SettingText("host");
   const std::optional<std::string> relay = SettingText("relay");
   const std::optional<std::string> join = SettingText("join");
+  const std::optional<std::string> room = SettingText("room");
   LinkUrl url;
   bool secure = false;
   std::string why;
@@ -704,9 +714,11 @@ std::string NetRefusal(PageSettings& settings) {
       return "relay " + ShownAddress(*relay) + " has a path: it is ws://HOST:PORT";
     settings.net = PageNet::Host;
     settings.netAddress = *relay;
+    settings.room = room;
     return {};
   }
   if (relay) return "relay is for a page that hosts: ?host&relay=ws://HOST:PORT";
+  if (room) return "room is for a page that hosts: ?host&relay=ws://HOST:PORT&room=CODE";
   if (!join) return {};
   if (!web::ReadPageLinkUrl(*join, url, secure, why))
     return "join " + ShownAddress(*join) + ": " + why;
@@ -734,6 +746,10 @@ std::optional<PageSettings> ReadPageSettings(int32_t lastGroup) {
   }
   settings.startGroup = int32_t(group);
   return settings;
+}
+
+void RefusePageSetting(std::string_view why) {
+  PageRefuse(("The page's " + std::string(why)).c_str());
 }
 
 std::unique_ptr<Platform> CreateWebPlatform(const PageSettings& settings) {
@@ -793,4 +809,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE double kurpo_tick_milliseconds() {
 // window.kurpo.netEvents: the Net events the game has taken from its wait.
 extern "C" EMSCRIPTEN_KEEPALIVE double kurpo_net_events() {
   return kurpo::thePlatform != nullptr ? double(kurpo::thePlatform->NetEventsTaken()) : 0;
+}
+
+// window.kurpo.gameFrames: the game's own frames put on the game canvas so far, signs left out.
+extern "C" EMSCRIPTEN_KEEPALIVE double kurpo_game_frames() {
+  return kurpo::thePlatform != nullptr ? double(kurpo::thePlatform->GameFrames()) : 0;
 }

@@ -8,14 +8,16 @@
 // kurpo-trace --start-group G does. Both are read as kurpo-trace reads its options.
 //
 // Any page may ask for a game on two machines: ?host&relay=ws://HOST:PORT hosts one through that
-// relay, ?join=ws://HOST:PORT/room/CODE joins the game of that room. Both addresses are read as a
-// link's are, wss:// taken as well, and anything else is refused in one line.
+// relay, in a room of its own or the one &room=CODE names, ?join=ws://HOST:PORT/room/CODE joins the
+// game of that room. Both addresses are read as a link's are, wss:// taken as well, and anything
+// else is refused in one line.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 
@@ -34,13 +36,18 @@ struct PageSettings {
   uint64_t seed = 1;  // kurpo-trace's, when the test page names none
   int32_t startGroup = 0;
   PageNet net = PageNet::None;
-  std::string netAddress;  // as written, and taken by the page's links
+  std::string netAddress;           // as written, and taken by the page's links
+  std::optional<std::string> room;  // a host's &room=, as written
 };
 
 // Reads the address; a group runs from 0 to the spawn script's last, which the game tells. A
 // setting that is refused (for a test page's, one that kurpo-trace would refuse) is shown on the
 // page, in one line that says why, and nothing is returned: no game starts.
 std::optional<PageSettings> ReadPageSettings(int32_t lastGroup);
+
+// Refuses a setting the program reads further, as ReadPageSettings refuses one: `why` says which
+// and why, on the page in one line.
+void RefusePageSetting(std::string_view why);
 
 // The page's one platform; there is one per page, made once.
 std::unique_ptr<Platform> CreateWebPlatform(const PageSettings& settings);

@@ -1,11 +1,14 @@
 // The room server's sockets: each connection reads one HTTP upgrade request, asks the table for
 // its room, and then reads whole messages and writes what the table sends it, one write at a
-// time from a bounded queue. The table decides; this file only carries out.
+// time from a bounded queue. The table decides; this file only carries out. A forwarded message
+// costs no allocation once the connections are warm: the table's actions are used again for
+// every message read, and each queue keeps its buffers.
 #include <utility>  // before Asio: GCC 12 in C++20 needs it for Asio's awaitable.hpp
 
 #include "relay/server/relay_server.h"
 
 #include "relay/origins.h"
+#include "relay/outbox.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -16,7 +19,6 @@
 #include <boost/beast/websocket.hpp>
 #include <chrono>
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,6 +34,9 @@ namespace http = beast::http;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using boost::system::error_code;
+// Sockets bound to the io_context's own executor, spared the type-erased one's cost on every
+// operation.
+using Socket = asio::basic_stream_socket<tcp, asio::io_context::executor_type>;
 
 // How often the table looks for stalled handshakes and idle rooms.
 constexpr auto kExpiryEvery = std::chrono::milliseconds(250);
@@ -74,14 +79,20 @@ struct RelayServer::Serving : std::enable_shared_from_this<RelayServer::Serving>
   std::vector<std::string> allowed_origins;
   ListenAddress listening;
   std::unordered_map<ConnectionId, std::shared_ptr<Session>> sessions;
+  // For the messages read: only a read's completion fills it, and never while it is being applied.
+  Actions forwarded;
   ConnectionId next_id = 1;
   bool stopped = false;
 };
 
 class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(ConnectionId id, tcp::socket socket, std::shared_ptr<RelayServer::Serving> server)
-      : id_(id), ws_(std::move(socket)), goodbye_(ws_.get_executor()), server_(std::move(server)) {}
+  Session(ConnectionId id, Socket socket, std::shared_ptr<RelayServer::Serving> server)
+      : id_(id),
+        ws_(std::move(socket)),
+        goodbye_(ws_.get_executor()),
+        server_(std::move(server)),
+        queue_(kMostQueuedMessages, server_->limits.message_bytes + 1) {}
 
   void Start() {
     parser_.emplace();
@@ -92,10 +103,9 @@ class Session : public std::enable_shared_from_this<Session> {
         [self = shared_from_this()](error_code error, size_t) { self->OnRequest(error); });
   }
 
-  void Send(const Message& message) {
+  void Send(std::span<const uint8_t> message) {
     if (gone_) return;
-    if (queue_.size() >= kMostQueuedMessages) return Shut();
-    queue_.push_back(message);
+    if (!queue_.Push(message)) return Shut();
     if (stage_ == Stage::kOpen && !writing_) WriteNext();
   }
 
@@ -117,8 +127,8 @@ class Session : public std::enable_shared_from_this<Session> {
     gone_ = true;
     goodbye_.cancel();
     error_code ignored;
-    ws_.next_layer().socket().shutdown(tcp::socket::shutdown_both, ignored);
-    ws_.next_layer().socket().close(ignored);
+    ws_.next_layer().shutdown(tcp::socket::shutdown_both, ignored);
+    ws_.next_layer().close(ignored);
     server_->Forget(id_);
   }
 
@@ -126,7 +136,14 @@ class Session : public std::enable_shared_from_this<Session> {
   enum class Stage { kReading, kRefusing, kAccepting, kOpen };
 
   void OnRequest(error_code error) {
-    if (error || gone_) return Shut();
+    if (gone_) return Shut();
+    // A request that came whole enough to be read wrong is told so; one cut off is only ended.
+    if (error == http::error::header_limit)
+      return Refuse(http::status::request_header_fields_too_large);
+    if (error && error.category() == http::make_error_code(http::error::bad_method).category() &&
+        error != http::error::end_of_stream && error != http::error::partial_message)
+      return Refuse(http::status::bad_request);
+    if (error) return Shut();
     const http::request<http::empty_body>& request = parser_->get();
     if (!websocket::is_upgrade(request)) return Refuse(http::status::bad_request);
     const auto origin = request.find(http::field::origin);
@@ -147,6 +164,10 @@ class Session : public std::enable_shared_from_this<Session> {
     // One byte over the limit reaches the table, which closes the sender; more fails the read.
     ws_.read_message_max(server_->limits.message_bytes + 1);
     ws_.binary(true);
+    // A record is a few bytes: compressing it would cost more than it saves.
+    websocket::permessage_deflate no_deflate;
+    no_deflate.server_enable = false;
+    ws_.set_option(no_deflate);
     ws_.async_accept(request, [self = shared_from_this()](error_code accept_error) {
       self->OnAccepted(accept_error);
     });
@@ -156,13 +177,16 @@ class Session : public std::enable_shared_from_this<Session> {
   void Refuse(http::status status) {
     stage_ = Stage::kRefusing;
     refusal_.result(status);
-    refusal_.version(parser_->get().version());
+    // A request that could not be read may have no version of its own.
+    const unsigned version = parser_->get().version();
+    refusal_.version(version == 10 ? 10 : 11);
     refusal_.set(http::field::connection, "close");
     refusal_.set(http::field::content_type, "text/plain");
-    refusal_.body() = status == http::status::not_found ? "no such room\n"
-                      : status == http::status::forbidden
-                          ? "pages of this origin may not play here\n"
-                          : "not a WebSocket\n";
+    refusal_.body() =
+        status == http::status::not_found   ? "no such room\n"
+        : status == http::status::forbidden ? "pages of this origin may not play here\n"
+        : status == http::status::request_header_fields_too_large ? "request too long\n"
+                                                                  : "not a WebSocket\n";
     refusal_.prepare_payload();
     Close();
     http::async_write(ws_.next_layer(), refusal_,
@@ -172,7 +196,7 @@ class Session : public std::enable_shared_from_this<Session> {
   void OnAccepted(error_code error) {
     if (error || gone_) return Shut();
     stage_ = Stage::kOpen;
-    if (!queue_.empty() || closing_) WriteNext();
+    if (!queue_.Empty() || closing_) WriteNext();
     if (!closing_) ReadNext();
   }
 
@@ -184,7 +208,8 @@ class Session : public std::enable_shared_from_this<Session> {
   void OnRead(error_code error) {
     if (error || gone_) return Shut();
     const auto data = buffer_.cdata();
-    Actions actions;
+    Actions& actions = server_->forwarded;
+    actions.Clear();
     server_->table.Receive(
         id_, std::span<const uint8_t>(static_cast<const uint8_t*>(data.data()), data.size()),
         ws_.got_binary(), std::chrono::steady_clock::now(), actions);
@@ -195,16 +220,17 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void WriteNext() {
     if (gone_) return;
-    if (queue_.empty()) {
+    if (queue_.Empty()) {
       if (closing_) SayGoodbye();
       return;
     }
     writing_ = true;
-    ws_.async_write(asio::buffer(*queue_.front()),
+    const std::span<const uint8_t> front = queue_.Front();
+    ws_.async_write(asio::buffer(front.data(), front.size()),
                     [self = shared_from_this()](error_code error, size_t) {
                       self->writing_ = false;
                       if (error) return self->Shut();
-                      self->queue_.pop_front();
+                      self->queue_.Pop();
                       self->WriteNext();
                     });
   }
@@ -216,13 +242,13 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   ConnectionId id_;
-  websocket::stream<beast::tcp_stream> ws_;
+  websocket::stream<Socket> ws_;
   asio::steady_timer goodbye_;
   std::shared_ptr<RelayServer::Serving> server_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::empty_body>> parser_;
   http::response<http::string_body> refusal_;
-  std::deque<Message> queue_;
+  Outbox queue_;
   Stage stage_ = Stage::kReading;
   bool writing_ = false;
   bool closing_ = false;
@@ -243,7 +269,7 @@ void RelayServer::Serving::Listen(const ListenAddress& at) {
 }
 
 void RelayServer::Serving::Accept() {
-  acceptor.async_accept([self = shared_from_this()](error_code error, tcp::socket socket) {
+  acceptor.async_accept(io, [self = shared_from_this()](error_code error, Socket socket) {
     if (self->stopped) return;
     if (error) {
       self->accept_retry.expires_after(kAcceptRetry);
@@ -283,7 +309,7 @@ void RelayServer::Serving::Apply(Actions& actions) {
   for (const Actions::Send& send : actions.sends) {
     const auto found = sessions.find(send.to);
     // Held here: a send can end the session, and take it out of the map, while it runs.
-    if (found != sessions.end()) std::shared_ptr<Session>(found->second)->Send(send.bytes);
+    if (found != sessions.end()) std::shared_ptr<Session>(found->second)->Send(*send.bytes);
   }
   for (const Actions::Close& close : actions.closes) {
     const auto found = sessions.find(close.who);

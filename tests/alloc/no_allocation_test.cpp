@@ -1,13 +1,21 @@
 // Play allocates nothing: 10,000 ticks of a busy two-player game, to GAME OVER and its caption,
 // without one heap allocation, nor pausing and resuming it with the sign over the frame, nor the
-// lockstep of a game on two machines. A program of its own, since it replaces the global operator
-// new.
+// lockstep of a game on two machines, nor the relay's forwarding of their messages. A program of
+// its own, since it replaces the global operator new.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "net/lockstep.h"
 #include "platform/headless/headless_platform.h"
+#include "relay/outbox.h"
+#include "relay/rooms.h"
 #include "shell/game_window.h"
 #include "tests/bench/allocation_counter.h"
 #include "tests/soak/random_play.h"
@@ -159,6 +167,65 @@ TEST(NoAllocationNet, LockstepTicksWithDelaysAndPauses) {
   EXPECT_GE(pauses, kTicks / 1000);
   EXPECT_EQ(highestDelay, 2);
   EXPECT_EQ(host.Stopped(), nullptr);
+}
+
+// Two seats and a watcher through the relay's table, each message queued for its connections as
+// the server queues them: once the queues have been as deep, forwarding 10,000 messages of every
+// length, some piling up in a queue before it drains, allocates nothing.
+TEST(NoAllocationRelay, ForwardingMessagesOnceWarm) {
+  using relay::Actions;
+  using relay::ConnectionId;
+  relay::Limits limits;
+  limits.messages_per_second = 1'000'000;
+  limits.message_burst = 1'000'000;
+  relay::RoomTable table(limits, [](const std::string&) {});
+  const relay::Clock::time_point now{};
+  Actions actions;
+  const ConnectionId one = 1, two = 2, watcher = 3;
+  for (const ConnectionId id : {one, two, watcher}) {
+    table.Admit(id, "192.0.2.1", now, actions);
+    ASSERT_TRUE(table.Open(id, "/room/7K3M9QXT", now, actions));
+  }
+  std::map<ConnectionId, relay::Outbox> queues;
+  for (const ConnectionId id : {one, two, watcher})
+    queues.emplace(id, relay::Outbox(8, relay::kMaxMessageBytes + 1));
+  std::vector<uint8_t> message(relay::kMaxMessageBytes, 0x5A);
+  std::array<size_t, 4> bytes_to{};  // by connection
+  int forwarded = 0;
+  auto forward = [&](int n) {
+    const ConnectionId from = n % 2 == 0 ? one : two;
+    const std::span<const uint8_t> said(message.data(), size_t(1 + n % int(message.size())));
+    actions.Clear();
+    table.Receive(from, said, true, now, actions);
+    for (const Actions::Send& send : actions.sends) {
+      relay::Outbox& queue = queues.at(send.to);
+      ASSERT_TRUE(queue.Push(*send.bytes));
+      bytes_to[send.to] += send.bytes->size();
+    }
+    ASSERT_TRUE(actions.closes.empty());
+    // The queues drain every fifth message, so they hold several at times.
+    if (++forwarded % 5 == 0)
+      for (auto& [id, queue] : queues)
+        while (!queue.Empty())
+          queue.Pop();
+  };
+  for (int n = 0; n < 2 * int(message.size()); ++n)
+    forward(n);
+  bytes_to = {};
+
+  const long before = AllocationCount();
+  for (int n = 0; n < kTicks; ++n)
+    forward(n);
+  const long allocations = AllocationCount() - before;
+
+  EXPECT_EQ(allocations, 0);
+  // Each message went to the other seat and the watcher, one byte longer for the seat's stamp.
+  size_t said_bytes[2] = {0, 0};
+  for (int n = 0; n < kTicks; ++n)
+    said_bytes[n % 2] += size_t(1 + n % int(message.size())) + 1;
+  EXPECT_EQ(bytes_to[two], said_bytes[0]);
+  EXPECT_EQ(bytes_to[one], said_bytes[1]);
+  EXPECT_EQ(bytes_to[watcher], said_bytes[0] + said_bytes[1]);
 }
 
 }  // namespace

@@ -40,15 +40,15 @@ void CheckSent(kurpo::net::Lockstep& peer) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  kurpo::net::Lockstep peer({.seat = kurpo::fuzz::SeatOf(data[0]), .seed = 7, .players = 2});
+  kurpo::net::Lockstep peer(kurpo::fuzz::ConfigOf(data[0]));
   kurpo::fuzz::Player player;
   CheckSent(peer);
   int64_t nowMs = 0;
-  for (size_t at = 1; at < size;) {
-    const size_t length = std::min<size_t>(data[at], size - at - 1);
+  for (size_t at = 1; at + 1 < size;) {
+    const size_t length = std::min<size_t>(size_t(data[at] | data[at + 1] << 8), size - at - 2);
     const auto message = std::make_unique<uint8_t[]>(length);
-    if (length > 0) std::memcpy(message.get(), data + at + 1, length);
-    at += 1 + length;
+    if (length > 0) std::memcpy(message.get(), data + at + 2, length);
+    at += 2 + length;
     const std::span<const uint8_t> bytes(message.get(), length);
     CheckDecoded(bytes);
     nowMs += kurpo::fuzz::kMsBetweenMessages;

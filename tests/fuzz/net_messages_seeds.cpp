@@ -16,7 +16,8 @@ namespace {
 using kurpo::net::Encoded;
 
 void Frame(std::vector<uint8_t>& seed, const Encoded& message) {
-  seed.push_back(message.size);
+  seed.push_back(uint8_t(message.size));
+  seed.push_back(uint8_t(message.size >> 8));
   seed.insert(seed.end(), message.bytes.begin(), message.bytes.begin() + message.size);
 }
 
@@ -27,14 +28,16 @@ bool Write(const std::string& path, const std::vector<uint8_t>& seed) {
   return std::fclose(file) == 0 && whole;
 }
 
-// What each side receives while both play `ticks` ticks over a link that delivers at once.
-void Converse(std::vector<uint8_t>& toHost, std::vector<uint8_t>& toGuest, int ticks) {
+// What each side receives while both play `ticks` ticks over a link that delivers at once; the
+// sides' first bytes say which holds a game to take up.
+void Converse(std::vector<uint8_t>& toHost, std::vector<uint8_t>& toGuest, int ticks,
+              uint8_t hostFirst = 1, uint8_t guestFirst = 2) {
   using namespace kurpo::net;
-  Lockstep host({.seat = kHostSeat, .seed = 7, .players = 2});
-  Lockstep guest({.seat = kGuestSeat});
+  Lockstep host(kurpo::fuzz::ConfigOf(hostFirst));
+  Lockstep guest(kurpo::fuzz::ConfigOf(guestFirst));
   kurpo::fuzz::Player hostPlayer, guestPlayer;
-  toHost = {1};
-  toGuest = {2};
+  toHost = {hostFirst};
+  toGuest = {guestFirst};
   int64_t nowMs = 0;
   for (int step = 0; step < ticks * 4; ++step) {
     nowMs += kurpo::fuzz::kMsBetweenMessages;
@@ -76,6 +79,8 @@ int main(int argc, char** argv) {
       Bye{Fault::Left, 9},
       Ping{100},
       Pong{100},
+      TakeUp{30, 1, 2, 2},
+      Seam{29, kHostSeat, 4},
   };
   bool written = true;
   int n = 0;
@@ -88,6 +93,10 @@ int main(int argc, char** argv) {
   Converse(toHost, toGuest, 40);
   written = Write(dir + "/host.seed", toHost) && written;
   written = Write(dir + "/guest.seed", toGuest) && written;
+  // A guest that lost its process takes the game the host holds up, and goes on.
+  Converse(toHost, toGuest, 40, 3, 2);
+  written = Write(dir + "/host-gives.seed", toHost) && written;
+  written = Write(dir + "/guest-takes.seed", toGuest) && written;
   if (!written) std::fprintf(stderr, "net_messages_seeds: could not write the seeds\n");
   return written ? 0 : 1;
 }

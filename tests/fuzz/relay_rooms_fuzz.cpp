@@ -69,8 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::set<ConnectionId> held;
   ConnectionId next = 1;
   const char* const rooms[] = {"/room/7K3M9QXT", "/room/7k3m9qxt", "/room/00000000"};
+  // One set of actions for every step, as the server keeps one for the messages it reads.
+  Actions actions;
   for (int step = 0; step < 4096 && script.More(); ++step) {
-    Actions actions;
+    actions.Clear();
     const uint8_t op = script.Byte();
     // Most steps act on a connection already there, picked by the next byte.
     const ConnectionId some = ConnectionId(script.Byte() % (next + 1));

@@ -70,6 +70,8 @@ probes=(
   "shell/net_session.cpp   no  relay/server/hosted_relay.h relay/rooms.h platform/link/link_watch.h"
   "sim/world.cpp           no  platform/link/beast_link.h platform/link_url.h"
   "platform/headless/headless_platform.cpp yes platform/link/link_watch.h platform/net_link.h"
+  "platform/headless/headless_platform.cpp yes relay/envelope.h"
+  "platform/headless/headless_platform.cpp no  relay/rooms.h relay/server/relay_server.h"
   "relay/rooms.cpp         yes relay/envelope.h base/quoted.h"
   "relay/rooms.cpp         no  relay/server/relay_server.h sim/world.h platform/platform.h"
   "relay/server/relay_server.cpp yes relay/rooms.h"

@@ -18,32 +18,11 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-failed=0
-check() { # WHAT COMMAND...
-  local what=$1
-  shift
-  if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; failed=1; fi
-}
+# shellcheck source=seats.sh
+source "$(dirname "$0")/seats.sh"
 
 # The seats play as fast as their link goes, far faster than a game's fifteen messages a second.
-"$RELAY" --listen 127.0.0.1:0 --messages-per-second 1000000 >"$WORK/relay.out" 2>"$WORK/relay.err" &
-RELAY_PID=$!
-for _ in $(seq 100); do
-  grep -q 'listening on' "$WORK/relay.out" 2>/dev/null && break
-  sleep 0.05
-done
-PORT=$(sed -n 's/^kurpo-relay: listening on 127\.0\.0\.1:\([0-9][0-9]*\)$/\1/p' "$WORK/relay.out")
-[ -n "$PORT" ] || { cat "$WORK/relay.err"; echo "FAIL - the relay does not listen"; exit 1; }
-
-# split KEYS: seat 1's keys are player 1's; seat 2's are player 2's, written in player 1's codes.
-split() {
-  awk -v one="$WORK/seat1.keys" -v two="$WORK/seat2.keys" '
-    BEGIN {p2[104] = 89; p2[98] = 78; p2[100] = 71; p2[102] = 74; p2[38] = 90}
-    /^[ \t]*(#|$)/ {next}
-    {a = $1; b = $1
-     for (i = 2; i <= NF; i++) if ($i in p2) b = b " " p2[$i]; else a = a " " $i
-     print a > one; print b > two}' "$1"
-}
+start_relay "$RELAY" --messages-per-second 1000000
 
 room=0
 # seats NAME SEED GROUP TICKS: both seats of one replay through the relay, beside the one process.
@@ -59,11 +38,8 @@ seats() {
   local host=$!
   timeout 120 "$TRACE" --net "$url" --seat 2 --start-group "$group" --ticks "$ticks" \
     --keys "$WORK/seat2.keys" >"$WORK/guest.out" 2>"$WORK/guest.err"
-  local guest_status=$?
-  wait "$host"
-  local host_status=$?
-  sed 's/^/     host: /' "$WORK/host.err"
-  sed 's/^/     guest: /' "$WORK/guest.err"
+  local guest_status=$? host_status
+  await_host "$host"
   check "$name: both seats end with status 0" test "$host_status$guest_status" = 00
   check "$name: the host's $(wc -l <"$WORK/host.out") lines are the one process's" \
     cmp -s "$WORK/host.out" "$WORK/one.out"
@@ -94,10 +70,7 @@ host=$!
 timeout 60 "$TRACE" --net "$url" --seat 2 --ticks 1200 --keys "$WORK/seat2.keys" --desync-at 300 \
   >"$WORK/guest.out" 2>"$WORK/guest.err"
 guest_status=$?
-wait "$host"
-host_status=$?
-sed 's/^/     host: /' "$WORK/host.err"
-sed 's/^/     guest: /' "$WORK/guest.err"
+await_host "$host"
 check "a made desync stops both seats with status 1" test "$host_status$guest_status" = 11
 check "each says so in one line, naming tick 301" \
   bash -c "for f in host guest; do [ \$(wc -l <'$WORK/'\$f.err) = 1 ] && grep -q 'differ.*from tick 301$' '$WORK/'\$f.err || exit 1; done"

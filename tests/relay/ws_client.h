@@ -86,6 +86,8 @@ class WsClient {
     return false;
   }
   bool LastReceiveTimedOut() const { return last_error_ == asio::error::timed_out; }
+  // The code of the close frame the other side sent, once a Receive has ended on it; 0 for none.
+  unsigned CloseCode() const { return ws_.reason().code; }
 
  private:
   // Starts an operation and runs the context until it completes or the wait runs out (then it is

@@ -2,15 +2,16 @@
 // driven by puppeteer-core, the page in its test mode (?test&seed=N, ticks only on
 // window.kurpo.tick), kurpo-trace's frames, and pixels read back from the canvases.
 //
-// Settings come from the environment: KURPO_SITE (the built site), KURPO_TRACE (kurpo-trace) and
-// KURPO_REPLAYS (the recorded replays). A test file that cannot run here exits with 77, which
+// Settings come from the environment: KURPO_SITE (the built site), KURPO_TRACE (kurpo-trace),
+// KURPO_REPLAYS (the recorded replays) and KURPO_RELAY (kurpo-relay). A test file that cannot run here exits with 77, which
 // ctest counts as skipped: no page built (no emscripten), no Chromium on PATH, or no
 // node_modules (npm ci in tests/web).
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import readline from 'node:readline';
 import { after, before } from 'node:test';
 
 export const kSkipped = 77;
@@ -134,10 +135,13 @@ export function useBrowser() {
 
 // A page of the browser that remembers every error it shows: uncaught exceptions, failed loads
 // and console errors. Each test ends by checking the list is empty. before, when given, runs in
-// the page ahead of its own scripts, with beforeArgs as its arguments. The page is ready once the
-// program waits for its first event, unless waitIdle is false.
-export async function openPage(browser, url, { before, beforeArgs = [], waitIdle = true } = {}) {
+// the page ahead of its own scripts, with beforeArgs as its arguments; viewport, when given, is the
+// page's from the start. The page is ready once the program waits for its first event, unless
+// waitIdle is false.
+export async function openPage(browser, url,
+                               { before, beforeArgs = [], waitIdle = true, viewport } = {}) {
   const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(`page error: ${error.message}`));
   page.on('console', (message) => {
@@ -324,4 +328,79 @@ export function firstDifference(rgbaBase64, rgb, width) {
     }
   }
   return `${count} pixels differ; the first, ${first}`;
+}
+
+// A kurpo-relay of the test's own on 127.0.0.1, fast enough for a test's bursts: its port, the
+// address of a room, a wait for a line it writes on stderr (which it passes on), and its stop.
+export async function startRelay(messagesPerSecond = 100000) {
+  const args = ['--listen', '127.0.0.1:0', '--messages-per-second', String(messagesPerSecond)];
+  const relay = spawn(setting('KURPO_RELAY'), args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  const said = [];
+  let heard = () => {};
+  readline.createInterface({ input: relay.stderr }).on('line', (line) => {
+    process.stderr.write(`${line}\n`);
+    said.push(line);
+    heard();
+  });
+  const lines = readline.createInterface({ input: relay.stdout });
+  const port = await new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('the relay did not say its port')), 10000);
+    relay.once('exit', (code) => reject(new Error(`the relay stopped (${code})`)));
+    lines.on('line', (line) => {
+      const found = /listening on 127\.0\.0\.1:(\d+)$/.exec(line);
+      if (!found) return;
+      clearTimeout(timer);
+      resolve(Number(found[1]));
+    });
+  });
+  const stopped = new Promise((resolve) => relay.once('exit', resolve));
+  return {
+    port,
+    room: (code = 'ABCDEFGH') => `ws://127.0.0.1:${port}/room/${code}`,
+    // Settles once a line of stderr matches, or fails after `milliseconds`.
+    said(pattern, milliseconds = 10000) {
+      return new Promise((resolve, reject) => {
+        const timer = setTimeout(() => {
+          heard = () => {};
+          reject(new Error(`the relay did not say ${pattern}`));
+        }, milliseconds);
+        const look = () => {
+          const line = said.find((each) => pattern.test(each));
+          if (line === undefined) return;
+          clearTimeout(timer);
+          heard = () => {};
+          resolve(line);
+        };
+        heard = look;
+        look();
+      });
+    },
+    stop: (signal = 'SIGTERM') => {
+      if (relay.exitCode === null && relay.signalCode === null) relay.kill(signal);
+      return stopped;
+    },
+  };
+}
+
+// Where an element of the page lies, and its middle, in CSS pixels.
+export const boxOf = (page, id) => page.$eval(`#${id}`, (element) => {
+  const box = element.getBoundingClientRect();
+  return { x: box.x, y: box.y, width: box.width, height: box.height,
+           middle: [box.x + box.width / 2, box.y + box.height / 2],
+           shown: element.offsetParent !== null || getComputedStyle(element).position === 'fixed' };
+});
+
+// Fingers on the screen through the DevTools protocol (page.cdp, a session of the page's): each
+// finger keeps its id while it moves. The browser hands moves to the page with its next frame, so
+// each waits for that frame.
+export async function fingers(page, type, points) {
+  await page.cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map(([id, x, y]) => ({ id, x, y, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
+}
+
+// Writes a keys map (tick -> virtual-key codes) as a keys file.
+export function writeKeys(file, keys) {
+  fs.writeFileSync(file, [...keys].map(([t, held]) => `${t} ${held.join(' ')}\n`).join(''));
 }

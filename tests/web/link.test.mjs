@@ -5,45 +5,16 @@
 // wakes a game that waits for a tick no timer will give; and the page's ?host and ?join
 // settings are read strictly.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import net from 'node:net';
-import readline from 'node:readline';
 import { after, test } from 'node:test';
 
 import * as h from './harness.mjs';
 
 const site = h.useBrowser();
 
-// A relay of the test's own, fast enough for a test's bursts; its address, and a way to stop it.
-async function startRelay() {
-  const relay = spawn(h.setting('KURPO_RELAY'),
-                      ['--listen', '127.0.0.1:0', '--messages-per-second', '100000'],
-                      { stdio: ['ignore', 'pipe', 'inherit'] });
-  const lines = readline.createInterface({ input: relay.stdout });
-  const port = await new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error('the relay did not say its port')), 10000);
-    relay.once('exit', (code) => reject(new Error(`the relay stopped (${code})`)));
-    lines.on('line', (line) => {
-      const found = /listening on 127\.0\.0\.1:(\d+)$/.exec(line);
-      if (!found) return;
-      clearTimeout(timer);
-      resolve(Number(found[1]));
-    });
-  });
-  const stopped = new Promise((resolve) => relay.once('exit', resolve));
-  return {
-    port,
-    room: (code = 'ABCDEFGH') => `ws://127.0.0.1:${port}/room/${code}`,
-    stop: (signal = 'SIGTERM') => {
-      if (relay.exitCode === null && relay.signalCode === null) relay.kill(signal);
-      return stopped;
-    },
-  };
-}
-
 const relays = [];
 async function relay() {
-  const started = await startRelay();
+  const started = await h.startRelay();
   relays.push(started);
   return started;
 }
@@ -96,10 +67,13 @@ const kYouAreSeat = 1;
 const kSeatJoined = 3;
 const kYouWatch = 2;
 
-// Message n of a run from seat `from`: lengths from 1 to 511 bytes (the relay puts one byte in
-// front, and a link carries 512), each byte following from n.
+// The longest message a seat may send; the relay puts one byte in front, and a link takes that too.
+const kLongest = 512;
+
+// Message n of a run from seat `from`: lengths from 1 to kLongest bytes, each byte following from n.
+// The page runs it from its source, where kLongest is not, so the number is written out.
 function numbered(from, n) {
-  const length = 1 + ((n * 37 + from * 101) % 511);
+  const length = 1 + ((n * 37 + from * 101) % 512);
   return Array.from({ length }, (_, i) => (n * 7 + i + from) & 0xff);
 }
 
@@ -144,6 +118,34 @@ test('messages go both ways through the relay, whole and in order, those sent wh
   assert.deepEqual(seen.atSecond.slice(0, 2).sort(), [[0, kYouAreSeat, 2], [0, kSeatJoined, 1]]);
   assert.deepEqual(seen.atSecond.slice(2),
                    Array.from({ length: kMessages }, (_, n) => [1, ...numbered(1, n)]));
+  assert.deepEqual(otherErrors(page), []);
+  await page.close();
+});
+
+test('the longest message crosses the relay both ways, and a byte more is refused by the link',
+     async () => {
+  const r = await relay();
+  const page = await testPage();
+  const seen = await page.evaluate(async (url, kLongest) => {
+    const link = window.kurpo.link;
+    const seats = await window.testSeats(url);
+    const longest = Array.from({ length: kLongest }, (_, i) => (i * 7 + 1) & 0xff);
+    const tooLong = link.send(seats[0], [...longest, 9]);
+    const sent = [link.send(seats[0], longest), link.send(seats[1], longest)];
+    const atSecond = await window.testReceive(seats[1], 1);
+    const atFirst = await window.testReceive(seats[0], 1);
+    return { longest, tooLong, sent, atFirst, atSecond,
+             states: seats.map((n) => link.state(n)), reasons: seats.map((n) => link.reason(n)) };
+  }, r.room(), kLongest);
+  assert.equal(seen.tooLong, false);
+  assert.deepEqual(seen.sent, [true, true]);
+  assert.equal(seen.atFirst.length, 1, seen.reasons.join('; '));
+  assert.equal(seen.atSecond.length, 1, seen.reasons.join('; '));
+  // Each stamped with the seat of the other.
+  assert.deepEqual([seen.atFirst[0][0], seen.atSecond[0][0]].sort(), [1, 2]);
+  assert.deepEqual(seen.atFirst[0].slice(1), seen.longest);
+  assert.deepEqual(seen.atSecond[0].slice(1), seen.longest);
+  assert.deepEqual(seen.states, ['open', 'open'], seen.reasons.join('; '));
   assert.deepEqual(otherErrors(page), []);
   await page.close();
 });
@@ -309,11 +311,11 @@ test('a message wakes the game that waits for a tick no timer gives, as one Net 
   await page.close();
 });
 
-// The page's game on two machines, as its address asks: what is taken, and what is refused in
-// one line with no game started.
-const kNetTaken = ['?host&relay=ws://127.0.0.1:7410', '?join=ws://127.0.0.1:7410/room/ABCDEFGH',
-                   '?join=wss://relay.example.org:443/room/abcdefgh',
-                   '?test&seed=2&host&relay=wss://relay:1'];
+// The page's game on two machines, as its address asks: what is taken (the relay's address is the
+// test's own, written in at RELAY), and what is refused in one line with no game started.
+const kNetTaken = ['?host&relay=RELAY', '?host&relay=RELAY&room=abcdefgh',
+                   '?join=RELAY/room/ABCDEFGH', '?join=wss://127.0.0.1:1/room/abcdefgh',
+                   '?test&seed=2&host&relay=RELAY'];
 const kNetRefused = [
   ['?host', /host needs the relay's address/],
   ['?host=1&relay=ws://127.0.0.1:7410', /host takes no value/],
@@ -323,10 +325,18 @@ const kNetRefused = [
   ['?host&relay=ws://127.0.0.1', /has no port/],
   ['?host&relay=http://127.0.0.1:7410', /must start with ws:\/\/ or wss:\/\//],
   ['?relay=ws://127.0.0.1:7410', /relay is for a page that hosts/],
+  ['?room=ABCDEFGH', /room is for a page that hosts/],
+  ['?join=ws://127.0.0.1:7410/room/ABCDEFGH&room=ABCDEFGH', /room is for a page that hosts/],
+  ['?host&relay=ws://127.0.0.1:7410&room=ABCDEFG', /room wants eight letters .*'ABCDEFG'/],
+  ['?host&relay=ws://127.0.0.1:7410&room=ABCDEFGU', /room wants eight letters/],
+  ['?host&relay=ws://127.0.0.1:7410&room=', /room wants eight letters/],
+  ['?host&relay=ws://127.0.0.1:7410&room=A&room=B', /room is given more than once/],
   ['?join=ws://127.0.0.1:7410/room/ABCDEFGH&host&relay=ws://127.0.0.1:7410', /cannot both/],
   ['?join=ws://127.0.0.1:7410/room/', /names no room/],
   ['?join=ws://127.0.0.1:7410/ABCDEFGH', /names no room/],
   ['?join=ws://127.0.0.1:7410/room/ABCD/EFGH', /names no room/],
+  ['?join=ws://127.0.0.1:7410/room/ABCDEFG', /names no room: a room's code is eight/],
+  ['?join=ws://127.0.0.1:7410/room/ABCDEFGU', /names no room: a room's code is eight/],
   ['?join=ws://127.0.0.1:0/room/ABCDEFGH', /port/],
   ['?join=ws://127.0.0.1:7410/room/AB%0ACD',
    /'ws:\/\/127\.0\.0\.1:7410\/room\/AB\\x0aCD': the path holds/],
@@ -335,11 +345,17 @@ const kNetRefused = [
 ];
 
 test('?host&relay= and ?join= are read strictly: taken, or refused in one line', async () => {
-  for (const address of kNetTaken) {
+  const r = await relay();
+  for (const taken of kNetTaken) {
+    const address = taken.replace('RELAY', `ws://127.0.0.1:${r.port}`);
     const page = await h.openPage(site.browser, `${site.url}${address}`);
     assert.equal(await page.$('#error'), null, address);
-    assert.ok(await h.shown(page, 'title'), `${address}: the menu shows`);
-    assert.deepEqual(page.errors, [], address);
+    // No menu: the game window's sign waits for the other seat.
+    assert.ok(await h.shown(page, 'game'), `${address}: the game window shows`);
+    assert.ok(!(await h.shown(page, 'title')), `${address}: no menu`);
+    assert.equal(await h.shown(page, 'share'), address.includes('host'),
+                 `${address}: a link to share when it hosts`);
+    assert.deepEqual(otherErrors(page), [], address);
     await page.close();
   }
   for (const [address, why] of kNetRefused) {

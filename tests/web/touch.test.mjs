@@ -36,27 +36,13 @@ async function touchGame(view, seed, players) {
   return page;
 }
 
-const boxOf = (page, id) => page.$eval(`#${id}`, (element) => {
-  const box = element.getBoundingClientRect();
-  return { x: box.x, y: box.y, width: box.width, height: box.height,
-           middle: [box.x + box.width / 2, box.y + box.height / 2],
-           shown: element.offsetParent !== null || getComputedStyle(element).position === 'fixed' };
-});
-
-// Fingers on the screen through the DevTools protocol: each finger keeps its id while it moves.
-// The browser hands moves to the page with its next frame, so each waits for that frame.
-async function fingers(page, type, points) {
-  await page.cdp.send('Input.dispatchTouchEvent', {
-    type, touchPoints: points.map(([id, x, y]) => ({ id, x, y, radiusX: 4, radiusY: 4, force: 1 })),
-  });
-  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
-}
+const { boxOf, fingers } = h;
 
 // kurpo-trace's frame hashes for a game with these keys (tick -> virtual-key codes).
 function traceHashes(players, seed, keys, last) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kurpo-touch-'));
   const file = path.join(dir, 'keys');
-  fs.writeFileSync(file, [...keys].map(([t, held]) => `${t} ${held.join(' ')}\n`).join(''));
+  h.writeKeys(file, keys);
   const hashes = h.traceHashes(['--players', String(players), '--seed', String(seed), '--keys', file],
                                last);
   fs.rmSync(dir, { recursive: true, force: true });
