@@ -17,8 +17,8 @@ void Frm_mainO::Screen_Draw() {
                sheet::kBubble.srcY, sheet::kBubble.maskX, sheet::kBubble.maskY);
   };
 
-  // The sea covers everything of the previous frame.
-  screen.FillBox(0, 0, 400, 300, SeaColour);
+  // The sea covers everything of the previous frame: the rows the previous frames drew on.
+  screen.FillFrame(SeaColour);
 
   for (int16_t k = 0; k <= 12; ++k) {
     const FoamRec& foam = Foams[k];
@@ -65,18 +65,22 @@ void Frm_mainO::Screen_Draw() {
     }
   }
 
-  // The HUD lies over everything but the captions and has no background of its own.
-  for (int16_t p = 0; p < players; ++p) {
-    const PlayerRec& fish = Players[p];
-    if (fish.State == Out) continue;
-    const int16_t left = int16_t(p * kHudWidth);
-    for (int16_t j = 0; j < fish.Lives; ++j) {
-      Sprite_Put(Pic_enemy, int16_t(left + j * 16), 0, sheet::kLifeIcon.w, sheet::kLifeIcon.h,
-                 sheet::kLifeIcon.srcX, sheet::kLifeIcon.srcY, sheet::kLifeIcon.maskX,
-                 sheet::kLifeIcon.maskY);
+  // The HUD lies over everything but the captions and has no background of its own. It is drawn
+  // alike while the lives and shields stay, which a screen holding the last frame then has.
+  {
+    const SteadyDrawing hud(screen);
+    for (int16_t p = 0; p < players; ++p) {
+      const PlayerRec& fish = Players[p];
+      if (fish.State == Out) continue;
+      const int16_t left = int16_t(p * kHudWidth);
+      for (int16_t j = 0; j < fish.Lives; ++j) {
+        Sprite_Put(Pic_enemy, int16_t(left + j * 16), 0, sheet::kLifeIcon.w, sheet::kLifeIcon.h,
+                   sheet::kLifeIcon.srcX, sheet::kLifeIcon.srcY, sheet::kLifeIcon.maskX,
+                   sheet::kLifeIcon.maskY);
+      }
+      // 20 pixels per shield point; no shield left gives a bar of no width.
+      screen.FillBox(left, 16, int16_t(left + fish.Shield * 20), 32, kShieldRed);
     }
-    // 20 pixels per shield point; no shield left gives a bar of no width.
-    screen.FillBox(left, 16, int16_t(left + fish.Shield * 20), 32, kShieldRed);
   }
 
   Caption_Draw();

@@ -1,6 +1,6 @@
 // Which rows of a window's image a repaint sends to the screen, from what the drawing says it
-// changed (Image::drawn, Image::flat) rather than from a comparison of the pixels: every platform
-// that keeps the last picture on its screen asks the same.
+// changed (Image::drawn, Image::flat, Image::steady) rather than from a comparison of the pixels:
+// every platform that keeps the last picture on its screen asks the same.
 #pragma once
 
 #include <cstdint>
@@ -9,22 +9,40 @@
 
 namespace kurpo {
 
+// The rows a repaint sends: one band, or two with rows between them that stay as they are, the
+// upper one first.
+struct ShownBands {
+  RowBand first;
+  RowBand second;  // empty but where apart from the first
+
+  // The rows of both, as one band where they touch or overlap.
+  static ShownBands Of(RowBand a, RowBand b);
+  bool Empty() const { return first.Empty() && second.Empty(); }
+  bool Holds(int32_t y) const {
+    return (y >= first.top && y < first.bottom) || (y >= second.top && y < second.bottom);
+  }
+  bool operator==(const ShownBands&) const = default;
+};
+
 class ShownRows {
  public:
   // The rows of the image as it is now that can differ from what the screen holds, the image's
   // account of its drawing then taken; every row with `whole`, when the screen may hold none of
   // it (a window just shown or uncovered, a surface made anew).
-  RowBand Take(Image& image, bool whole);
+  ShownBands Take(Image& image, bool whole);
   // The screen shows something else than the image now (a picture in its place, the image blown
   // up): the next repaint sends every row.
   void Forget() { onScreen_ = false; }
 
  private:
   bool onScreen_ = false;  // the screen holds the image as it was last taken
-  // The image as it was last taken: every row outside `drawn_` held `colour_` alone.
+  // The image as it was last taken: every row outside `drawn_` and the steady part's rows held
+  // `colour_` alone, and those rows held `colour_` under the steady part, when it is known.
   bool flat_ = false;
   uint32_t colour_ = 0;
   RowBand drawn_;
+  SteadyPart steady_;
+  bool steadyKnown_ = false;
 };
 
 }  // namespace kurpo

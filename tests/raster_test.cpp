@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "draw/raster/painter.h"
 #include "draw/raster/raster.h"
 
 namespace kurpo::testing {
@@ -46,6 +47,63 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{"WhollyLeft", -20, 0, -1, 30, 0, 0, 0, 0},
                       BoxCase{"WhollyAbove", 0, -20, 40, 0, 0, 0, 0, 0}),
     [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+
+// A painter's fill under a frame leaves every pixel in its colour, whatever a painter drew since
+// the last such fill and however: the rows the fill leaves alone held its colour already.
+TEST(PainterFill, AFrameFillLeavesEveryPixelInItsColour) {
+  TextRenderer text;
+  text.Prepare(16);
+  Image image(40, 30, 0x777777);
+  Painter painter(image, text);
+  const Picture sheet{"sheet", Image(16, 8, 0xFFFFFF)};
+  const Image picture(6, 4, 0x00FF00);
+  constexpr uint32_t kSea = 0x302010;
+  const struct {
+    const char* what;
+    char draw;  // S: the sea of `bgr`; B: a box; D: a steady box; P: a sprite; T: a text; C: a
+                // picture copied
+    int32_t y;
+    uint32_t bgr;
+  } steps[] = {
+      {"the first sea", 'S', 0, kSea},    {"a box", 'B', 3, 0x0000FF},
+      {"the sea", 'S', 0, kSea},          {"a sprite cut by the bottom", 'P', 26, 0},
+      {"a text", 'T', 10, 0x00FFFF},      {"a box above the image", 'B', -5, 0x00FF00},
+      {"the sea", 'S', 0, kSea},          {"nothing drawn, the sea", 'S', 0, kSea},
+      {"a picture", 'C', 12, 0},          {"another sea", 'S', 0, 0x405060},
+      {"a box", 'B', 20, 0xFFFFFF},       {"the first sea again", 'S', 0, kSea},
+      {"a steady box", 'D', 0, 0xFF00FF}, {"the sea", 'S', 0, kSea},
+  };
+  for (const auto& step : steps) {
+    switch (step.draw) {
+      case 'S':
+        painter.FillFrame(step.bgr);
+        break;
+      case 'B':
+        painter.FillBox(2, step.y, 30, step.y + 7, step.bgr);
+        break;
+      case 'D': {
+        const SteadyDrawing steady(painter);
+        painter.FillBox(0, step.y, 12, step.y + 4, step.bgr);
+        break;
+      }
+      case 'P':
+        painter.MaskedBlit(sheet, 4, step.y, 8, 8, 0, 0, 8, 0);
+        break;
+      case 'T':
+        painter.DrawText("KURPO", 1, step.y, 16, step.bgr);
+        break;
+      default:
+        painter.DrawPicture(picture, 30, step.y);
+        break;
+    }
+    if (step.draw != 'S') continue;
+    const uint32_t rgb = RgbFromBgr(step.bgr);
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x)
+        ASSERT_EQ(image.at(x, y), rgb) << step.what << ": " << x << ", " << y;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace kurpo::testing

@@ -2,6 +2,8 @@
 // art.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,6 +27,30 @@ struct RowBand {
   bool operator==(const RowBand&) const = default;
 };
 
+// What the drawing drew as the image's steady part since the whole image was last filled: the
+// parts a frame draws alike while what they show stays (the HUD), each call written down in
+// words, so that a frame drawn alike is known without looking at a pixel.
+struct SteadyPart {
+  static constexpr size_t kWordsMax = 160;
+  RowBand rows;
+  std::array<uint64_t, kWordsMax> words{};
+  uint16_t count = 0;
+  bool overflowed = false;  // more calls than the words hold: never counted alike
+
+  void Add(uint64_t word) {
+    if (count == kWordsMax) {
+      overflowed = true;
+      return;
+    }
+    words[count++] = word;
+  }
+  // The same calls on the same rows: the same pixels there, over the same sea.
+  bool DrawnAlike(const SteadyPart& other) const {
+    return !overflowed && !other.overflowed && rows == other.rows && count == other.count &&
+           std::equal(words.begin(), words.begin() + count, other.words.begin());
+  }
+};
+
 // Pixels are 0x00RRGGBB, the layout of the window surfaces, so a window repaints by plain copy.
 struct Image {
   int width = 0;
@@ -34,9 +60,17 @@ struct Image {
   // and whether the whole image was filled with one colour meanwhile, which leaves every row
   // outside `drawn` holding `flatColour` alone. A frame's sea is such a fill, so a platform knows
   // the rows a frame changed from this and the last frame's rows, without comparing any pixels.
+  // The steady part's rows are not in `drawn`, unless drawn on otherwise too.
   RowBand drawn;
   bool flat = false;
   uint32_t flatColour = 0;
+  SteadyPart steady;
+  // For the painter's fill under a frame: while `plainKnown`, the rows not marked in
+  // `unplainRows` (one byte a row) have been drawn on by no painter since one last filled the
+  // whole image with `plainColour`, so that a frame's fill of it paints the marked rows only.
+  std::vector<uint8_t> unplainRows;
+  bool plainKnown = false;
+  uint32_t plainColour = 0;
 
   Image() = default;
   Image(int w, int h, uint32_t fill = 0)
@@ -75,10 +109,13 @@ class Picture {
   // What masked drawing works out for the cells it draws: a cache, filled as cells are
   // first drawn, that never changes what is drawn. nullptr for a picture made empty.
   SheetSpans* spans() const { return spans_.get(); }
+  // Which image this is, the same for its copies and for no other picture made; 0 for none.
+  uint64_t serial() const { return serial_; }
 
  private:
   Image image_;
   std::unique_ptr<SheetSpans> spans_;
+  uint64_t serial_ = 0;
 };
 
 }  // namespace kurpo

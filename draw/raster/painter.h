@@ -33,6 +33,10 @@ class Painter {
 
   // The box between two corners, the far row and column excluded.
   void FillBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t bgr);
+  // The whole image in one colour under a new frame, written down as the box of the whole image.
+  // Over an image drawn on through painters alone since its last such fill, it paints only the
+  // rows drawn on since, which is all that differs.
+  void FillFrame(uint32_t bgr);
   // Paints only the glyphs, top-left of the text at (x, y), in points at 96 dpi.
   void DrawText(std::string_view text, int32_t x, int32_t y, double points, uint32_t bgr);
   int TextWidth(std::string_view text, double points) const { return text_->Width(text, points); }
@@ -49,8 +53,30 @@ class Painter {
   std::vector<DrawOp>* recorder = nullptr;
 
  private:
+  friend class SteadyDrawing;
+  // A box; with `over`, the whole image filled as a frame's background.
+  void Fill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t bgr, bool over);
+  // Rows from .. to - 1, as far as they lie on the target, now count as drawn on, as its steady
+  // part or not.
+  void MarkDrawn(int32_t from, int32_t to, bool steady);
+
   Image* target_;
   TextRenderer* text_;
+  bool steady_ = false;  // what is drawn now is the target's steady part
+};
+
+// While one lives, the boxes, sprites and texts a painter draws are its image's steady part: a
+// part of the frame drawn alike frame after frame while what it shows stays, over the sea and
+// under nothing else, whose rows a screen that shows the last frame already holds.
+class SteadyDrawing {
+ public:
+  explicit SteadyDrawing(Painter& painter) : painter_(painter) { painter_.steady_ = true; }
+  ~SteadyDrawing() { painter_.steady_ = false; }
+  SteadyDrawing(const SteadyDrawing&) = delete;
+  SteadyDrawing& operator=(const SteadyDrawing&) = delete;
+
+ private:
+  Painter& painter_;
 };
 
 }  // namespace kurpo

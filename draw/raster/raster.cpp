@@ -7,16 +7,37 @@
 #include <cstring>
 #include <cwchar>
 
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 namespace kurpo::raster {
 
 namespace {
 
+#if defined(__wasm_simd128__)
+// The browser's C library fills wide characters one at a time, a quarter of the page's tick;
+// four stores of four pixels a step fill at the speed of its memset.
+void FillRun(uint32_t* first, size_t count, uint32_t rgb) {
+  const v128_t four = wasm_i32x4_splat(int32_t(rgb));
+  size_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    wasm_v128_store(first + i, four);
+    wasm_v128_store(first + i + 4, four);
+    wasm_v128_store(first + i + 8, four);
+    wasm_v128_store(first + i + 12, four);
+  }
+  for (; i < count; ++i)
+    first[i] = rgb;
+}
+#else
 // The C library's fill of wide characters is memset for a 32-bit pattern, as fast as memset
 // itself; the compiler's own loop over the pixels stores a fraction of that per cycle.
 void FillRun(uint32_t* first, size_t count, uint32_t rgb) {
   static_assert(sizeof(wchar_t) == sizeof(uint32_t), "a pixel is one wide character");
   std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(rgb), count);
 }
+#endif
 
 }  // namespace
 

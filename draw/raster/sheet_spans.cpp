@@ -3,11 +3,18 @@
 #include "draw/raster/sheet_spans.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace kurpo {
 
 namespace {
+
+// A count that never wraps tells every picture of a run apart, whichever thread makes it.
+uint64_t NextPictureSerial() {
+  static std::atomic<uint64_t> made{0};
+  return made.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -213,25 +220,43 @@ void SheetSpans::WorkOutOffsets(const Key& key, int32_t targetWidth, Cell& cell)
 Picture::Picture(const char* name_, Image image)
     : name(name_),
       image_(std::move(image)),
-      spans_(std::make_unique<SheetSpans>(image_.pixels.size())) {}
+      spans_(std::make_unique<SheetSpans>(image_.pixels.size())),
+      serial_(NextPictureSerial()) {}
 
 Picture::Picture(const Picture& other)
     : name(other.name),
       image_(other.image_),
-      spans_(other.spans_ ? std::make_unique<SheetSpans>(*other.spans_) : nullptr) {}
+      spans_(other.spans_ ? std::make_unique<SheetSpans>(*other.spans_) : nullptr),
+      serial_(other.serial_) {}
 
 Picture& Picture::operator=(const Picture& other) {
   if (this != &other) {
     name = other.name;
     image_ = other.image_;
     spans_ = other.spans_ ? std::make_unique<SheetSpans>(*other.spans_) : nullptr;
+    serial_ = other.serial_;
+  }
+  return *this;
+}
+
+// A picture moved from holds no image, and so is no longer the one it was.
+Picture::Picture(Picture&& other) noexcept
+    : name(other.name),
+      image_(std::move(other.image_)),
+      spans_(std::move(other.spans_)),
+      serial_(std::exchange(other.serial_, 0)) {}
+
+Picture& Picture::operator=(Picture&& other) noexcept {
+  if (this != &other) {
+    name = other.name;
+    image_ = std::move(other.image_);
+    spans_ = std::move(other.spans_);
+    serial_ = std::exchange(other.serial_, 0);
   }
   return *this;
 }
 
 Picture::Picture() = default;
-Picture::Picture(Picture&&) noexcept = default;
-Picture& Picture::operator=(Picture&&) noexcept = default;
 Picture::~Picture() = default;
 
 }  // namespace kurpo

@@ -50,7 +50,7 @@ void HeadlessPlatform::Repaint(WindowId id) {
   Window& window = windows_[Index(id)];
   ++window.repaints;
   if (window.instead != nullptr) {
-    window.repaintedRows = RowBand{0, window.instead->height};
+    window.repaintedRows = ShownBands{RowBand{0, window.instead->height}, RowBand{}};
     window.shownRows.Forget();
     return;
   }

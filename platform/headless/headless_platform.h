@@ -52,7 +52,7 @@ class HeadlessPlatform : public Platform {
   const WindowStyle& Style(WindowId id) const { return windows_[Index(id)].style; }
   int RepaintCount(WindowId id) const { return windows_[Index(id)].repaints; }
   // The rows the last repaint sent, as a screen that keeps its last picture would be sent them.
-  RowBand RepaintedRows(WindowId id) const { return windows_[Index(id)].repaintedRows; }
+  ShownBands RepaintedRows(WindowId id) const { return windows_[Index(id)].repaintedRows; }
   // What the window shows: its image, or the picture it was given to show in its place.
   const Image& Shown(WindowId id) const {
     const Window& window = windows_[Index(id)];
@@ -112,7 +112,7 @@ class HeadlessPlatform : public Platform {
     Image image;
     const Image* instead = nullptr;
     ShownRows shownRows;
-    RowBand repaintedRows;
+    ShownBands repaintedRows;
   };
   static size_t Index(WindowId id) { return size_t(id); }
   // A real window system gives key presses and clicks only to a window on the screen.

@@ -16,6 +16,8 @@ namespace {
 struct Look {
   KeyRepeatLook keys;
   ::Window window;
+  int left = 0;     // of the queued events, those not yet looked at
+  int repeats = 0;  // among those looked at
 };
 
 // A repeat counts for the watched window only; the menu's keys do repeat.
@@ -24,6 +26,15 @@ Bool IsRepeat(Display* /*display*/, XEvent* event, XPointer self) {
   if (event->type != KeyPress && event->type != KeyRelease) return False;
   const bool repeats = look.keys.Repeats(event->type == KeyPress, event->xkey.keycode);
   return repeats && event->xkey.window == look.window ? True : False;
+}
+
+// Counts the repeats along the whole queue and stops at its last event, so that the look never
+// waits for more from the server. A repeat taken out leaves the others repeats, as a repeat
+// changes no key's state.
+Bool CountRepeats(Display* display, XEvent* event, XPointer self) {
+  Look& look = *reinterpret_cast<Look*>(self);
+  if (IsRepeat(display, event, self) == True) ++look.repeats;
+  return --look.left <= 0 ? True : False;
 }
 
 }  // namespace
@@ -56,23 +67,33 @@ void SdlKeyRepeats::Saw(const SDL_Event& raw) {
 #endif
 }
 
-bool SdlKeyRepeats::Drop() {
+bool SdlKeyRepeats::Drop(bool read) {
 #if defined(SDL_VIDEO_DRIVER_X11)
+  if (!Watching()) return false;
   const X11Calls* const x11 = X11();
-  if (window_ == 0 || x11 == nullptr) return false;
   Display* display = static_cast<Display*>(display_);
   // What has come in so far joins the queue, without waiting for more.
-  if (x11->eventsQueued(display, QueuedAfterReading) == 0) return false;
-  bool dropped = false;
-  for (;;) {
+  const int queued = x11->eventsQueued(display, read ? QueuedAfterReading : QueuedAlready);
+  if (queued == 0) return false;
+  // A look that finds nothing in the queue reads the connection again, twice: the repeats are
+  // counted first, and then each is taken where it stands.
+  Look count{KeyRepeatLook(down_), ::Window(window_), queued};
+  XEvent event;
+  x11->peekIfEvent(display, &event, &CountRepeats, reinterpret_cast<XPointer>(&count));
+  for (int n = 0; n < count.repeats; ++n) {
     Look look{KeyRepeatLook(down_), ::Window(window_)};
-    XEvent repeat;
-    if (x11->checkIfEvent(display, &repeat, &IsRepeat, reinterpret_cast<XPointer>(&look)) ==
-        False) {
-      return dropped && x11->eventsQueued(display, QueuedAlready) == 0;
-    }
-    dropped = true;
+    x11->checkIfEvent(display, &event, &IsRepeat, reinterpret_cast<XPointer>(&look));
   }
+  return count.repeats > 0 && x11->eventsQueued(display, QueuedAlready) == 0;
+#else
+  (void)read;
+  return false;
+#endif
+}
+
+bool SdlKeyRepeats::Watching() const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  return window_ != 0 && X11() != nullptr;
 #else
   return false;
 #endif

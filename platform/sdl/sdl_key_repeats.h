@@ -45,9 +45,12 @@ class SdlKeyRepeats {
   void Saw(const SDL_Event& raw);
   // The window lost the keyboard: keys released meanwhile sent nothing here.
   void ReleaseAll() { down_.fill(false); }
-  // Takes every auto-repeat for the watched window out of what the X connection has received;
-  // true when that was all it had, so that SDL has nothing to read.
-  bool Drop();
+  // Takes every auto-repeat for the watched window out of what the X connection has received,
+  // reading the connection first with `read` (it had something to read); true when the repeats
+  // were all it had, so that SDL has nothing to read. Only the read, if asked, reaches the server.
+  bool Drop(bool read);
+  // Drop looks at the X connection: a window is watched, on X.
+  bool Watching() const;
   // A key of the keyboard is down, as SDL last saw it.
   bool AnyKeyDown() const;
 

@@ -91,7 +91,7 @@ class SdlPlatform final : public Platform {
     }
     if (!style.borderless) OfferMoveAndCloseOnly(window.sdl);
     if (!style.iconXpm.empty()) SetIcon(window.sdl, style.iconXpm);
-    if (displayFd_ < 0) displayFd_ = DisplayConnection(window.sdl);
+    if (display_.fd < 0) display_ = DisplayConnectionOf(window.sdl);
     if (id == WindowId::Game) {
       StartTicks();
       repeats_.Watch(window.sdl);
@@ -169,8 +169,14 @@ class SdlPlatform final : public Platform {
       return true;
     }
     if (PadKeyDown(event)) return true;
+    // The display is read once for what a wake brought, and again only for what the X library
+    // has read meanwhile; SDL's queue is then taken without a look at the display for each event.
+    if (display_.fd < 0 || displayUnread_ || DisplayQueued(display_)) {
+      SDL_PumpEvents();
+      displayUnread_ = false;
+    }
     SDL_Event raw;
-    while (SDL_PollEvent(&raw) != 0) {
+    while (SDL_PeepEvents(&raw, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       if (Translate(raw, event)) return true;
     }
     if (!links_.Empty() && links_.Pump() && links_.TakeNews()) {
@@ -292,7 +298,7 @@ class SdlPlatform final : public Platform {
     // A surface made anew (the window changed size) holds nothing presented yet.
     whole = whole || surface != window.presented;
     window.presented = surface;
-    RowBand rows{0, height};
+    ShownBands rows{RowBand{0, height}, RowBand{}};
     if (window.instead != nullptr) {
       // A picture in the image's place is no drawing of the image's: all of it goes, and the
       // image after it.
@@ -300,16 +306,23 @@ class SdlPlatform final : public Platform {
     } else {
       rows = window.shownRows.Take(window.image, whole);
     }
-    const SDL_Rect band =
-        CopyRows(shown, surface, width, RowBand{rows.top, std::min(rows.bottom, height)});
+    std::array<SDL_Rect, 2> bands{};
+    int count = 0;
+    for (const RowBand band : {rows.first, rows.second}) {
+      const SDL_Rect copied = CopyRows(shown, surface, width, band, height);
+      if (copied.h > 0) bands[size_t(count++)] = copied;
+    }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (band.h > 0) SDL_UpdateWindowSurfaceRects(window.sdl, &band, 1);
+    if (count > 0) SDL_UpdateWindowSurfaceRects(window.sdl, bands.data(), count);
   }
 
-  // The surface keeps the last picture presented, so only the band of rows that changed goes to
-  // it, and from it to the X server in one request. One band: several, leaving out the unchanged
-  // rows between them, cost the server more in measurements here than the one that spans them.
-  static SDL_Rect CopyRows(const Image& shown, SDL_Surface* surface, int width, RowBand rows) {
+  // The surface keeps the last picture presented, so only the rows that changed go to it, and
+  // from it to the X server in one flush: the band of play's rows, and the HUD's apart from it
+  // when the HUD changed. Within a band, rows left alone between changed ones go too: several
+  // bands there cost the server more in measurements here than the one that spans them.
+  static SDL_Rect CopyRows(const Image& shown, SDL_Surface* surface, int width, RowBand rows,
+                           int height) {
+    rows.bottom = std::min(rows.bottom, height);
     if (rows.Empty()) return SDL_Rect{0, 0, width, 0};
     const size_t bytes = size_t(width) * sizeof(uint32_t);
     for (int y = rows.top; y < rows.bottom; ++y) {
@@ -567,10 +580,12 @@ class SdlPlatform final : public Platform {
   // meanwhile is looked for now and then; a silent sound device is put to sleep first.
   void Wait() {
     do {
-      WaitOnce(!SleepsThroughRepeats());
-      if (displayFd_ < 0) return;
-      // A wake for nothing but a held key's repeats needs no look at SDL's events.
-      onlyRepeats_ = repeats_.Drop();
+      const bool unread = WaitOnce(!SleepsThroughRepeats());
+      if (display_.fd < 0) return;
+      // A wake for nothing but a held key's repeats needs no look at SDL's events. The look reads
+      // what came into the X library's queue; without it SDL reads the connection itself.
+      onlyRepeats_ = repeats_.Drop(unread);
+      if (unread && !repeats_.Watching()) displayUnread_ = true;
     } while (onlyRepeats_ && !TickDue() && !StopRequested() && !LinksHaveNews());
   }
 
@@ -588,7 +603,9 @@ class SdlPlatform final : public Platform {
 
   bool LinksHaveNews() { return !links_.Empty() && links_.Pump(); }
 
-  void WaitOnce(bool display) {
+  // Returns whether the display connection may have something to read: it has, or it was not
+  // watched.
+  bool WaitOnce(bool display) {
     int64_t wait = -1;  // no limit
     if (ticking_) {
       const int64_t now = clock_.Now();
@@ -604,21 +621,22 @@ class SdlPlatform final : public Platform {
     if (link >= 0 && (wait < 0 || link < wait)) wait = link;
     std::array<pollfd, kWatchedLinksMax> sockets{};
     const std::span<const pollfd> linkWakes(sockets.data(), links_.Descriptors(sockets));
-    if (displayFd_ >= 0) {
-      WaitForDisplay(display || wait < 0 ? displayFd_ : -1, wait, linkWakes);
-      return;
+    if (display_.fd >= 0) {
+      const bool watched = display || wait < 0;
+      return WaitForDisplay(watched ? display_.fd : -1, wait, linkWakes) || !watched;
     }
     // Without a display the links' sockets are the wait, looking at SDL's queue now and then.
     if (!links_.Empty()) {
       const int64_t look = kStopLookMilliseconds * 1000;
       WaitForDisplay(-1, wait < 0 ? look : std::min(wait, look), linkWakes);
-      return;
+      return false;
     }
     // No display connection to wait on: SDL's own wait, leaving what came in the queue. Some of
     // SDL's drivers (the dummy and offscreen ones) sleep through a signal in it, so the wait looks
     // for a stop request now and then.
     const int64_t milliseconds = wait < 0 ? kStopLookMilliseconds : (wait + 999) / 1000;
     SDL_WaitEventTimeout(nullptr, int(std::min(milliseconds, kStopLookMilliseconds)));
+    return false;
   }
 
   // Sees every event as it joins the queue, so that a close request is remembered even when its
@@ -653,10 +671,11 @@ class SdlPlatform final : public Platform {
   SdlKeyRepeats repeats_;
   SdlTickClock clock_;
   TickSchedule schedule_;
-  bool ticking_ = false;      // the game window exists
-  bool ticksWanted_ = true;   // the game has a use for them
-  bool onlyRepeats_ = false;  // the last wake found nothing but a held key's repeats
-  int displayFd_ = -1;        // the X connection, where there is one
+  bool ticking_ = false;       // the game window exists
+  bool ticksWanted_ = true;    // the game has a use for them
+  bool onlyRepeats_ = false;   // the last wake found nothing but a held key's repeats
+  DisplayConnection display_;  // the X connection, where there is one
+  bool displayUnread_ = true;  // a wake found it with something that SDL has not read yet
   std::atomic<bool> closeRequested_{false};
   bool shutDown_ = false;
 };

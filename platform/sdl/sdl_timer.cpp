@@ -26,15 +26,26 @@ int64_t SdlTickClock::Now() const {
   return int64_t(ticks / frequency * 1'000'000 + ticks % frequency * 1'000'000 / frequency);
 }
 
-int DisplayConnection(SDL_Window* window) {
+DisplayConnection DisplayConnectionOf(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   Display* display = nullptr;
   ::Window xwindow = 0;
-  if (X11WindowOf(window, display, xwindow)) return ConnectionNumber(display);
+  if (X11WindowOf(window, display, xwindow))
+    return DisplayConnection{ConnectionNumber(display), display};
 #else
   (void)window;
 #endif
-  return -1;
+  return DisplayConnection{};
+}
+
+bool DisplayQueued(const DisplayConnection& connection) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  // The length of the X library's queue, read where it stands: no call, no read.
+  return connection.display != nullptr && QLength(static_cast<Display*>(connection.display)) > 0;
+#else
+  (void)connection;
+  return false;
+#endif
 }
 
 namespace {
@@ -44,7 +55,7 @@ constexpr size_t kWakesMax = 10;
 
 }  // namespace
 
-void WaitForDisplay(int fd, int64_t microseconds, std::span<const pollfd> links) {
+bool WaitForDisplay(int fd, int64_t microseconds, std::span<const pollfd> links) {
   // poll passes over a negative descriptor: without a display or a stop pipe it sleeps.
   std::array<pollfd, kWakesMax> wakes{{{fd, POLLIN, 0}, {StopSignalFd(), POLLIN, 0}}};
   const size_t watched = std::min(links.size(), wakes.size() - 2);
@@ -53,7 +64,10 @@ void WaitForDisplay(int fd, int64_t microseconds, std::span<const pollfd> links)
   limit.tv_sec = time_t(microseconds / 1'000'000);
   limit.tv_nsec = long(microseconds % 1'000'000 * 1000);
   // Whatever ends the wait, the caller looks at the events and the clock again.
-  ppoll(wakes.data(), nfds_t(2 + watched), microseconds >= 0 ? &limit : nullptr, nullptr);
+  if (ppoll(wakes.data(), nfds_t(2 + watched), microseconds >= 0 ? &limit : nullptr, nullptr) <= 0)
+    return false;
+  // A connection in trouble has something to read too: the X library tells what.
+  return fd >= 0 && wakes[0].revents != 0;
 }
 
 }  // namespace kurpo

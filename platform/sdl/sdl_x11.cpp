@@ -28,6 +28,7 @@ X11Calls* Load() {
                      Find(library, "XGetErrorText", calls.getErrorText) &&
                      Find(library, "XDisplayString", calls.displayString) &&
                      Find(library, "XCheckIfEvent", calls.checkIfEvent) &&
+                     Find(library, "XPeekIfEvent", calls.peekIfEvent) &&
                      Find(library, "XEventsQueued", calls.eventsQueued) &&
                      Find(library, "XMapRaised", calls.mapRaised);
   return found ? &calls : nullptr;

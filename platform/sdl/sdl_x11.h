@@ -24,6 +24,7 @@ struct X11Calls {
   int (*getErrorText)(Display*, int, char*, int);
   char* (*displayString)(Display*);
   Bool (*checkIfEvent)(Display*, XEvent*, Bool (*)(Display*, XEvent*, XPointer), XPointer);
+  int (*peekIfEvent)(Display*, XEvent*, Bool (*)(Display*, XEvent*, XPointer), XPointer);
   int (*eventsQueued)(Display*, int);
   int (*mapRaised)(Display*, ::Window);
 };

@@ -472,15 +472,16 @@ var KurpoPage = (function () {
     letGoOfControls,
 
     // The window's picture lies in the program's memory as R, G, B, A bytes; one ImageData over
-    // it serves every frame, made again only when the memory has grown.
-    putImage(id, at, width, height) {
+    // it serves every frame, made again only when the memory has grown. Only rows top to
+    // bottom - 1 go onto the canvas, which keeps the others as they were.
+    putImage(id, at, width, height, top, bottom) {
       const win = windowOf(id);
       if (!win.image || win.image.data.buffer !== HEAPU8.buffer || win.imageAt !== at) {
         win.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, at, width * height * 4),
                                   width, height);
         win.imageAt = at;
       }
-      win.context.putImageData(win.image, 0, 0);
+      win.context.putImageData(win.image, 0, 0, 0, top, width, bottom - top);
     },
 
     testing,

@@ -20,6 +20,7 @@
 
 #include "base/option_number.h"
 #include "base/quoted.h"
+#include "platform/shown_rows.h"
 #include "platform/splitmix.h"
 #include "platform/tick_schedule.h"
 #include "platform/web/web_keys.h"
@@ -42,8 +43,9 @@ EM_JS(void, PageCreateWindow, (int id, const char* caption, int width, int heigh
   KurpoPage.createWindow(id, UTF8ToString(caption), width, height);
 });
 EM_JS(void, PageShowWindow, (int id, int shown), { KurpoPage.showWindow(id, shown !== 0); });
-EM_JS(void, PagePutImage, (int id, const void* rgba, int width, int height), {
-  KurpoPage.putImage(id, rgba, width, height);
+// Rows top .. bottom - 1 of the picture go onto the canvas; the rest stays as it is there.
+EM_JS(void, PagePutImage, (int id, const void* rgba, int width, int height, int top, int bottom), {
+  KurpoPage.putImage(id, rgba, width, height, top, bottom);
 });
 EM_JS(int, PageTesting, (), { return KurpoPage.testing ? 1 : 0; });
 // How many times the address names a setting.
@@ -80,8 +82,8 @@ EM_JS(void, PageLetGoOfControls, (), { KurpoPage.letGoOfControls(); });
 EM_ASYNC_JS(void, PageNeverReturn, (), { await new Promise(() => {}); });
 // clang-format on
 
-// 0x00RRGGBB words to the bytes R, G, B, 255 that a canvas takes, four pixels a step: a frame is
-// converted every tick.
+// 0x00RRGGBB words to the bytes R, G, B, 255 that a canvas takes, four pixels a step: a frame's
+// changed rows are converted every tick.
 void ToCanvasBytes(const uint32_t* from, uint32_t* to, size_t count) {
   const v128_t opaque = wasm_i32x4_splat(int32_t(0xFF000000u));
   size_t i = 0;
@@ -154,6 +156,7 @@ class WebPlatform final : public Platform {
     window.shown = false;
     window.image = Image(style.width, style.height);
     window.rgba.assign(window.image.pixels.size(), 0xFF000000u);
+    window.shownRows = ShownRows{};
     PageCreateWindow(int(id), style.caption, style.width, style.height);
     PageShowWindow(int(id), 0);
     if (id == WindowId::Game) StartTimer();
@@ -163,6 +166,8 @@ class WebPlatform final : public Platform {
     Window& window = slot(id);
     if (!window.exists) return;
     window.shown = true;
+    // The canvas kept what it had while hidden, but that may be another window's last picture.
+    window.shownRows.Forget();
     Present(id);
     PageShowWindow(int(id), 1);
   }
@@ -329,35 +334,55 @@ class WebPlatform final : public Platform {
     // which the page sees through one ImageData.
     std::vector<uint32_t> rgba;
     const Image* instead = nullptr;  // shown in place of the image while set
+    ShownRows shownRows;             // which of the image's rows the canvas lacks
   };
 
   Window& slot(WindowId id) { return windows_[size_t(id)]; }
   const Window& slot(WindowId id) const { return windows_[size_t(id)]; }
 
+  // The canvas keeps the last picture put on it, so only the rows that changed since are
+  // converted and put there; the buffer keeps the canvas's copy of every other row.
   void Present(WindowId id) {
     Window& window = slot(id);
     if (!window.exists || !window.shown) return;
-    const double start = tickStart_ >= 0 ? emscripten_get_now() : 0;
-    const Image& shown = window.instead != nullptr ? *window.instead : window.image;
-    const size_t count = std::min(shown.pixels.size(), window.rgba.size());
-    ToCanvasBytes(shown.pixels.data(), window.rgba.data(), count);
-    PagePutImage(int(id), window.rgba.data(), window.image.width, window.image.height);
-    if (tickStart_ >= 0) tickPresenting_ += emscripten_get_now() - start;
+    const int width = window.image.width;
+    const int height = window.image.height;
+    if (window.instead != nullptr) {
+      // A picture in the image's place is no drawing of the image's: all of it goes, and the
+      // image after it.
+      window.shownRows.Forget();
+      const size_t count = std::min(window.instead->pixels.size(), window.rgba.size());
+      ToCanvasBytes(window.instead->pixels.data(), window.rgba.data(), count);
+      PagePutImage(int(id), window.rgba.data(), width, height, 0, height);
+      return;
+    }
+    const ShownBands bands = window.shownRows.Take(window.image, false);
+    for (const RowBand band : {bands.first, bands.second}) {
+      if (band.Empty()) continue;
+      const size_t from = size_t(band.top) * size_t(width);
+      ToCanvasBytes(window.image.pixels.data() + from, window.rgba.data() + from,
+                    size_t(band.bottom - band.top) * size_t(width));
+      PagePutImage(int(id), window.rgba.data(), width, height, band.top, band.bottom);
+    }
   }
 
   // A test page times its ticks inside the program, where the clock is finer than the page's:
-  // from the moment a tick is taken until the game asks for its next event, less the time spent
-  // putting its frame on the canvas, which the native build does not do either. Play itself never
-  // reads the clock for this. The tick is done then, and a test's call that waits for it hears
-  // so before the ticks owed to later calls run; a long run gives the browser its turn now and
-  // then.
+  // from the moment a tick is taken until the game asks for its next event, its frame's trip to
+  // the canvas included. Play itself never reads the clock for this, and a test page reads it
+  // once a tick: a tick taken straight after the last one was done starts when that one ended.
+  // The tick is done then, and a test's call that waits for it hears so before the ticks owed to
+  // later calls run; a long run gives the browser its turn now and then.
   void TickDone() {
     if (tickStart_ < 0) return;
-    tickMilliseconds_ += emscripten_get_now() - tickStart_ - tickPresenting_;
+    const double now = emscripten_get_now();
+    tickMilliseconds_ += now - tickStart_;
     tickStart_ = -1;
+    nextTickFrom_ = now;
     const bool settled = PageTicksRun(double(ticks_)) != 0;
     if (++ticksSinceTurn_ >= kTicksBetweenTurns || settled) {
       ticksSinceTurn_ = 0;
+      // The browser's turn, or the test's wait for its next call, is no part of a tick.
+      nextTickFrom_ = -1;
       if (ticksOwed_ > 0) emscripten_sleep(0);
     }
   }
@@ -404,8 +429,8 @@ class WebPlatform final : public Platform {
     timerPending_ = false;
     ++ticks_;
     if (testing_) {
-      tickStart_ = emscripten_get_now();
-      tickPresenting_ = 0;
+      tickStart_ = nextTickFrom_ >= 0 ? nextTickFrom_ : emscripten_get_now();
+      nextTickFrom_ = -1;
     }
     ReadPads(/*wake=*/false);
   }
@@ -612,9 +637,9 @@ class WebPlatform final : public Platform {
   double timerStart_ = 0;
   TickSchedule schedule_;
   bool timerPending_ = false;
-  bool ticksWanted_ = true;  // the game has a use for them
-  double tickStart_ = -1;    // when the tick being run was taken, in a test page
-  double tickPresenting_ = 0;
+  bool ticksWanted_ = true;   // the game has a use for them
+  double tickStart_ = -1;     // when the tick being run was taken, in a test page
+  double nextTickFrom_ = -1;  // when the last tick was done, while the next follows straight on
   double tickMilliseconds_ = 0;
   bool netPending_ = false;  // a Net event waits in the queue
   uint64_t netEventsTaken_ = 0;
@@ -776,7 +801,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kurpo_pad_connected() {
 }
 
 // window.kurpo.tickMilliseconds: in a test page, the time the ticks so far took to run, their
-// frames' trip to the canvas left out.
+// frames' trip to the canvas included.
 extern "C" EMSCRIPTEN_KEEPALIVE double kurpo_tick_milliseconds() {
   return kurpo::thePlatform != nullptr ? kurpo::thePlatform->TickMilliseconds() : 0;
 }

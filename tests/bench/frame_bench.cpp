@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "draw/raster/raster.h"
 #include "shell/input_sample.h"
 #include "sim/world_hash.h"
 #include "sound/cues.h"
@@ -18,8 +19,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The sea over every row, as a painter fills an image it knows nothing of. The frame's own fill
+// repaints only the rows drawn on since the last, which this floor leaves out of the reckoning.
 void FillOnce(BusyWorld& world) {
-  world.game.screen.FillBox(0, 0, 400, 300, SeaColour);
+  raster::FillBox(world.platform.WindowImage(WindowId::Game), 0, 0, 400, 300,
+                  RgbFromBgr(SeaColour));
   benchmark::DoNotOptimize(world.platform.WindowImage(WindowId::Game).pixels.data());
   benchmark::ClobberMemory();
 }

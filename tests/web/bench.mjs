@@ -1,8 +1,9 @@
 // The page's benchmark; it records, it judges nothing:
 //   - a tick in the page beside a tick of the native build, in turns in one run (goal: the page's
-//     rules and drawing within 1.2 x). Both play the same game: two fish left alone in a new game
-//     with seed 1, its ticks 301 to 900 (the first 300 warm up). The native tick (tick_bench.cpp)
-//     draws into memory; the page's also puts each frame on its canvas, which is timed apart.
+//     whole tick, its frame put on the canvas included, within 2 x the native tick). Both play the
+//     same game: two fish left alone in a new game with seed 1, its ticks 301 to 900 (the first
+//     300 warm up). The native tick (tick_bench.cpp) draws into memory; the page's also puts each
+//     frame's changed rows on its canvas.
 //   - the first frame after navigation, from a server on the loopback (goal: 300 ms at most): the
 //     time from the start of navigation to the first picture put on a canvas.
 //   - the first frame after navigation from the worker's cache, with the server stopped (goal:
@@ -35,11 +36,11 @@ function nativeTick() {
 }
 
 // Microseconds per tick in the page, muted: the whole tick as the page runs it, and the same number
-// of ticks paused, which present the frame (under the pause sign) and do nothing else. The tick's
-// rules and drawing, what the native build does, are timed inside the program (the page's own
-// clock is too coarse for a tick of some microseconds): kurpo.tickMilliseconds leaves out the
-// frame's trip to the canvas. Running and paused ticks take turns in blocks of 100, so that a
-// machine busy with other work weighs on both alike.
+// of ticks paused, which present the frame (under the pause sign) and do nothing else. The tick
+// itself, its rules, drawing and canvas, is timed inside the program (the page's own clock is too
+// coarse for a tick of some microseconds): kurpo.tickMilliseconds. Seen from the test, each call
+// of kurpo.tick also pays for the page's turns and the test's own messages. Running and paused
+// ticks take turns in blocks of 100, so that a machine busy with other work weighs on both alike.
 async function pageTick(browser, url) {
   const page = await h.openPage(browser, `${url}?test&seed=1`);
   await h.startGame(page, 2);
@@ -163,13 +164,13 @@ try {
     const inPage = await pageTick(chromium.browser, server.url);
     ratios.push(inPage.game / native);
     console.log(`  round ${round}: native ${native.toFixed(1)} us; page ${inPage.game.toFixed(1)} us ` +
-                `of rules and drawing (${(inPage.game / native).toFixed(2)} x native), ` +
-                `${inPage.presenting.toFixed(1)} us putting the frame on the canvas, ` +
-                `${inPage.whole.toFixed(1)} us in all` +
+                `a whole tick, the canvas included (${(inPage.game / native).toFixed(2)} x native), ` +
+                `${inPage.presenting.toFixed(1)} us a paused tick's call, ` +
+                `${inPage.whole.toFixed(1)} us a running tick's call` +
                 (inPage.isolated ? '' : ' (the page was not isolated: its clock has 100 us steps)'));
   }
-  console.log(`  median page / native, rules and drawing: ${median(ratios).toFixed(2)} ` +
-              '(goal 1.2 at most)');
+  console.log(`  median page / native, the whole tick: ${median(ratios).toFixed(2)} ` +
+              '(goal 2 at most)');
 
   const frames = [];
   for (let i = 0; i < 5; ++i) frames.push(await firstFrame(chromium.browser, server.url));
