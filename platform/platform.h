@@ -36,7 +36,7 @@ enum class EventType : uint8_t {
   Pause,    // a control on the screen (a touch button) asks to pause the game in play
   OffersChanged,  // what the platform offers the player (Offers below) has changed, the sound
                   // muted, say
-  Net,      // a link has a message that came, or it opened or closed
+  Net,            // a link has a message that came, or it opened or closed
 };
 
 struct Event {
@@ -131,6 +131,9 @@ class Platform {
   // something else happens; the schedule goes on meanwhile, so the first tick after a pause falls
   // where it would have. Ticks are wanted until the game says otherwise.
   virtual void WantTicks(bool /*wanted*/) {}
+  // Moves the timer's ticks from the next on this much later: a game on two machines keeps its
+  // ticks centred on the other machine's.
+  virtual void SlipTicks(int64_t /*microseconds*/) {}
 
   // True while the key with this virtual-key code is held down, by the keyboard or a pad. Only the
   // shell asks, once a tick, to make the tick's input record.

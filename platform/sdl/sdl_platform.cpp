@@ -185,6 +185,8 @@ class SdlPlatform final : public Platform {
     ticksWanted_ = wanted;
   }
 
+  void SlipTicks(int64_t microseconds) override { schedule_.Slip(microseconds); }
+
   bool CloseRequested() override {
     SDL_PumpEvents();
     return closeRequested_.load() || StopRequested();
