@@ -57,12 +57,14 @@ void SdlKeyRepeats::Saw(const SDL_Event& raw) {
 }
 
 bool SdlKeyRepeats::Drop() {
+  nothingCame_ = false;
 #if defined(SDL_VIDEO_DRIVER_X11)
   const X11Calls* const x11 = X11();
   if (window_ == 0 || x11 == nullptr) return false;
   Display* display = static_cast<Display*>(display_);
   // What has come in so far joins the queue, without waiting for more.
-  if (x11->eventsQueued(display, QueuedAfterReading) == 0) return false;
+  nothingCame_ = x11->eventsQueued(display, QueuedAfterReading) == 0;
+  if (nothingCame_) return false;
   bool dropped = false;
   for (;;) {
     Look look{KeyRepeatLook(down_), ::Window(window_)};

@@ -48,6 +48,8 @@ class SdlKeyRepeats {
   // Takes every auto-repeat for the watched window out of what the X connection has received;
   // true when that was all it had, so that SDL has nothing to read.
   bool Drop();
+  // The last Drop found nothing at all on the X connection.
+  bool NothingCame() const { return nothingCame_; }
   // A key of the keyboard is down, as SDL last saw it.
   bool AnyKeyDown() const;
 
@@ -55,6 +57,7 @@ class SdlKeyRepeats {
   void* display_ = nullptr;
   unsigned long window_ = 0;
   std::array<bool, 256> down_{};  // by X key code, as SDL last saw them
+  bool nothingCame_ = false;
 };
 
 }  // namespace kurpo

@@ -568,10 +568,13 @@ class SdlPlatform final : public Platform {
   // meanwhile is looked for now and then; a silent sound device is put to sleep first.
   void Wait() {
     do {
-      WaitOnce(!SleepsThroughRepeats());
+      const bool throughRepeats = SleepsThroughRepeats();
+      WaitOnce(!throughRepeats);
       if (displayFd_ < 0) return;
-      // A wake for nothing but a held key's repeats needs no look at SDL's events.
-      onlyRepeats_ = repeats_.Drop();
+      // A wake for nothing but a held key's repeats needs no look at SDL's events; and a sleep
+      // through them that the network cut short, with nothing come from the display, goes on
+      // sleeping through them after the network's news.
+      onlyRepeats_ = repeats_.Drop() || (throughRepeats && repeats_.NothingCame());
     } while (onlyRepeats_ && !TickDue() && !StopRequested() && !LinksHaveNews());
   }
 
