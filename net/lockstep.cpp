@@ -65,8 +65,9 @@ void Lockstep::Receive(std::span<const uint8_t> bytes, int64_t nowMs) {
     return;
   }
   if (const Pong* pong = std::get_if<Pong>(&decoded.message)) {
-    roundTrips_[roundTripCount_++ % kRoundTrips] = int64_t(uint32_t(nowMs) - pong->stamp);
-    phase_.RoundTrip(roundTrips_[(roundTripCount_ - 1) % kRoundTrips]);
+    const int64_t trip = int64_t(uint32_t(nowMs) - pong->stamp);
+    roundTrips_[roundTripCount_++ % kRoundTrips] = trip;
+    phase_.RoundTrip(trip);
     return;
   }
   const bool greeting = std::holds_alternative<Hello>(decoded.message) ||
