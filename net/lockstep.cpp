@@ -67,7 +67,9 @@ void Lockstep::Receive(std::span<const uint8_t> bytes, int64_t nowMs) {
     return;
   }
   if (const Pong* pong = std::get_if<Pong>(&decoded.message)) {
-    roundTrips_[roundTripCount_++ % kRoundTrips] = int64_t(uint32_t(nowMs) - pong->stamp);
+    const int64_t trip = int64_t(uint32_t(nowMs) - pong->stamp);
+    roundTrips_[roundTripCount_++ % kRoundTrips] = trip;
+    phase_.RoundTrip(trip);
     return;
   }
   const bool greeting = std::holds_alternative<Hello>(decoded.message) ||
@@ -82,6 +84,8 @@ void Lockstep::Receive(std::span<const uint8_t> bytes, int64_t nowMs) {
     return;
   }
   std::visit([this](const auto& m) { OnMessage(m); }, decoded.message);
+  const Record* record = std::get_if<Record>(&decoded.message);
+  if (record != nullptr && !Stopped()) phase_.Arrived(record->tick, nowMs);
 }
 
 void Lockstep::OnMessage(const Hello& m) {
@@ -366,10 +370,12 @@ void Lockstep::Offer(uint32_t tick, uint8_t controls, uint64_t worldHash, int64_
     pauseAt_[SeatIndex(config_.seat)] = tick + DelayAt(tick);
     Send(net::Pause{uint32_t(tick + DelayAt(tick)), config_.seat});
   }
-  if (tick % kPingEveryTicks == 0) Send(Ping{uint32_t(nowMs)});
   mine_[tick % kRing] = {tick, uint8_t(controls & 31), worldHash};
   offered_ = tick;
   Send(Record{tick, uint8_t(controls & 31), worldHash});
+  phase_.Sent(tick, nowMs);
+  // After the record, so that a ping never leaves ahead of what it measures the trip of.
+  if (tick % kPingEveryTicks == 0) Send(Ping{uint32_t(nowMs)});
   if (tick <= received_) CompareHashes(tick);
 }
 
@@ -500,10 +506,11 @@ int64_t Lockstep::RoundTripMs() const {
 void Lockstep::ProposeDelay(int64_t tick) {
   const Change& last = changes_[changeCount_ - 1];
   if (roundTripCount_ == 0 || tick < proposedFrom_ + kTicksBetweenChanges) return;
-  const int64_t trip = RoundTripMs();
-  const int64_t ticks = std::clamp<int64_t>((trip + kTickMs - 1) / kTickMs, kMinDelay, kMaxDelay);
+  // A record crosses one way while the schedules are centred on each other.
+  const int64_t need = RoundTripMs() / 2 + kMarginMs;
+  const int64_t ticks = std::clamp<int64_t>((need + kTickMs - 1) / kTickMs, kMinDelay, kMaxDelay);
   const bool up = ticks > last.delay;
-  const bool down = ticks < last.delay && trip + kLowerMarginMs <= (last.delay - 1) * kTickMs;
+  const bool down = ticks < last.delay && need + kLowerMarginMs <= (last.delay - 1) * kTickMs;
   if (!up && !down) return;
   const uint8_t delay = uint8_t(up ? last.delay + 1 : last.delay - 1);
   if (!AddChange(tick + kDelayLead, delay)) return;

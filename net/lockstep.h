@@ -37,6 +37,8 @@
 //        - Paused: a player paused before tick t (answer.who). Show the pause, keep receiving,
 //          and ask Ready(t) again; peer.Resume() when the local player resumes;
 //        - Stopped: the game is over: peer.Stopped() says why and at which tick.
+//     5. the tick schedule moves later by peer.TakeSlipMs(), which keeps the two machines'
+//        ticks centred on each other.
 //
 //   Taking a game up again: a side that lost the other mid-game keeps peer.Held() and meets the
 //   other with a new Lockstep whose config holds it. Of two sides that both hold the game the one
@@ -60,6 +62,7 @@
 #include <span>
 
 #include "net/messages.h"
+#include "net/tick_phase.h"
 #include "sim/input.h"
 
 namespace kurpo::net {
@@ -131,7 +134,10 @@ class Lockstep {
   static constexpr int kPingEveryTicks = 2;
   static constexpr int kRoundTrips = 8;  // the round trip is the longest of the last this many
   static constexpr int64_t kTickMs = 100;
-  // The delay goes down only once the round trip is this far below the smaller delay's ticks.
+  // With the two schedules centred a record has d ticks less half the round trip to spare: the
+  // delay keeps this much of it for jitter and the machines' own lateness.
+  static constexpr int64_t kMarginMs = 20;
+  // The delay goes down only once that need is this far below the smaller delay's ticks.
   static constexpr int64_t kLowerMarginMs = 20;
 
   explicit Lockstep(const LockstepConfig& config);
@@ -178,6 +184,10 @@ class Lockstep {
   uint8_t DelayAt(int64_t tick) const;
   // The longest of the last round trips, 0 before the first.
   int64_t RoundTripMs() const;
+  // How much later the caller's tick schedule moves, once a tick: the side whose ticks run ahead
+  // of the peer's slips until they are centred (net/tick_phase.h).
+  int64_t TakeSlipMs() { return phase_.TakeSlipMs(); }
+  const TickPhase& Phase() const { return phase_; }
 
  private:
   struct Slot {
@@ -249,6 +259,7 @@ class Lockstep {
 
   std::array<int64_t, kRoundTrips> roundTrips_{};
   int roundTripCount_ = 0;
+  TickPhase phase_;
 
   std::array<int64_t, 2> pauseAt_{-1, -1};  // by seat: the tick each seat's pause falls before
   bool pauseWanted_ = false;

@@ -131,6 +131,9 @@ class Platform {
   // something else happens; the schedule goes on meanwhile, so the first tick after a pause falls
   // where it would have. Ticks are wanted until the game says otherwise.
   virtual void WantTicks(bool /*wanted*/) {}
+  // Moves the timer's ticks from the next on this much later: a game on two machines keeps its
+  // ticks centred on the other machine's.
+  virtual void SlipTicks(int64_t /*microseconds*/) {}
 
   // True while the key with this virtual-key code is held down, by the keyboard or a pad. Only the
   // shell asks, once a tick, to make the tick's input record.

@@ -15,14 +15,18 @@ class TickSchedule {
   // Microseconds from `now` (since the start) until the next tick whose number is a multiple of
   // `every` falls due; 0 when the next tick is due already, whatever its number.
   int64_t Until(int64_t now, int64_t every = 1) const {
+    now -= slip_;
     if (now >= next_ * kTickMicroseconds) return 0;
     const int64_t tick = (next_ + every - 1) / every * every;
     return tick * kTickMicroseconds - now;
   }
   // Takes the tick that is due, and skips those missed since.
-  void Take(int64_t now) { next_ = NextAfter(next_ + 1, now); }
+  void Take(int64_t now) { next_ = NextAfter(next_ + 1, now - slip_); }
   // Moves past the ticks that fell due while no one had a use for them.
-  void SkipPast(int64_t now) { next_ = NextAfter(next_, now); }
+  void SkipPast(int64_t now) { next_ = NextAfter(next_, now - slip_); }
+  // Moves every tick from the next on this much later, as a game on two machines does to keep
+  // its ticks centred on the other machine's.
+  void Slip(int64_t microseconds) { slip_ += microseconds; }
   int64_t Next() const { return next_; }
 
  private:
@@ -31,6 +35,7 @@ class TickSchedule {
   }
 
   int64_t next_ = 1;  // the number of the next tick due
+  int64_t slip_ = 0;  // how much later than n x 100 ms tick n falls due
 };
 
 }  // namespace kurpo

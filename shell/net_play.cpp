@@ -203,6 +203,7 @@ void GameWindow::Net_Advance() {
     }
     const uint32_t tick = net.tick++;
     net.offered = false;
+    platform_.SlipTicks(session.TakeSlipMs() * 1000);
     if (tick == 0) continue;
     netInput_ = answer.input;
     const int game = net.gamesPlayed;

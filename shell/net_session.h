@@ -85,6 +85,8 @@ class NetSession {
   net::Answer Ready(uint32_t tick, int64_t nowMs);
   // The delay of the record offered at `tick`.
   uint8_t DelayAt(uint32_t tick) const { return peer_ ? peer_->DelayAt(tick) : net::kMinDelay; }
+  // How much later the tick schedule moves after a tick played, as net/lockstep.h has it.
+  int64_t TakeSlipMs() { return peer_ ? peer_->TakeSlipMs() : 0; }
   void Pause();
   bool Resume();
   // Tells the other seat this one goes; what is queued leaves with the link's next pumps.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <optional>
 #include <utility>
@@ -66,6 +67,7 @@ struct Machine {
   Lockstep peer;
   TickSchedule schedule;
   int64_t startMs = -1;
+  int64_t startsLateMs = 0;  // after the game started, as a guest whom the host's word reaches late
   uint32_t tick = 0;
   bool offered = false;
   bool askedBefore = false;
@@ -73,6 +75,9 @@ struct Machine {
   std::vector<InputRec> played;
   std::vector<uint8_t> delays;  // the delay of what was held at each tick played
   int waited = 0;               // ticks whose first answer was Waiting
+  int64_t lastWaited = -1;
+  std::vector<int64_t> offeredMs;  // when each tick was offered
+  std::vector<int64_t> slippedMs;  // the schedule's whole slip as each tick was played
   std::optional<uint32_t> flipHashAt;
   std::optional<uint32_t> pauseAt;
   std::optional<uint32_t> pausedBefore;  // the tick Ready first answered Paused for
@@ -86,11 +91,11 @@ constexpr int64_t kPauseMs = 2000;
 
 class Match {
  public:
-  Match(int64_t delayMs, int64_t jitterMs, bool followRoundTrip = true)
+  Match(int64_t delayMs, int64_t jitterMs, bool followRoundTrip = true, uint64_t seed = 1)
       : host_({.seat = kHostSeat, .seed = 99, .players = 2, .followRoundTrip = followRoundTrip}),
         guest_({.seat = kGuestSeat}),
-        toGuest_(delayMs, jitterMs, 1),
-        toHost_(delayMs, jitterMs, 2) {
+        toGuest_(delayMs, jitterMs, seed),
+        toHost_(delayMs, jitterMs, seed + 1) {
     Send(host_, toGuest_);
     Send(guest_, toHost_);
   }
@@ -130,8 +135,9 @@ class Match {
   void Step(Machine& m, Link& out) {
     if (m.startMs < 0) {
       if (!m.peer.Started()) return;
-      m.startMs = nowMs_;
+      m.startMs = nowMs_ + m.startsLateMs;
     }
+    if (nowMs_ < m.startMs) return;
     const int64_t sinceStartUs = (nowMs_ - m.startMs) * 1000;
     if (!m.offered) {
       if (m.schedule.Until(sinceStartUs) > 0) return;
@@ -140,9 +146,13 @@ class Match {
       if (m.pauseAt == m.tick) m.peer.Pause();
       m.offered = true;
       m.askedBefore = false;
+      m.offeredMs.push_back(nowMs_);
     }
     const Answer answer = m.peer.Ready(m.tick, nowMs_);
-    if (answer.state == Answer::State::Waiting && !m.askedBefore) ++m.waited;
+    if (answer.state == Answer::State::Waiting && !m.askedBefore) {
+      ++m.waited;
+      m.lastWaited = m.tick;
+    }
     m.askedBefore = true;
     if (answer.state == Answer::State::Paused) {
       if (!m.paused) {
@@ -161,6 +171,8 @@ class Match {
       ++m.tick;
       m.offered = false;
       m.schedule.Take(sinceStartUs);
+      m.schedule.Slip(m.peer.TakeSlipMs() * 1000);
+      m.slippedMs.push_back(m.peer.Phase().SlippedMs());
     }
     Send(m, out);
   }
@@ -200,8 +212,12 @@ TEST(NetLockstepTest, TheDelayFollowsTheRoundTripAndFewTicksWait) {
   };
   const Case cases[] = {
       {5, 2, 5, 2, 1, 1, 0},
-      {80, 20, 80, 20, 2, 2, 10},  // a round trip of 120 to 200 ms: two ticks
-      {130, 20, 130, 20, 3, 3, 10},
+      // Half of a round trip of 120 to 200 ms, and the margin, is more than a tick.
+      {80, 20, 80, 20, 2, 2, 10},
+      {75, 0, 75, 0, 1, 1, 0},
+      {130, 20, 130, 20, 2, 2, 10},
+      // Three ticks; the first 40 wait while the delay climbs one step each 20 ticks.
+      {230, 20, 230, 20, 3, 3, 15},
       {80, 20, 10, 5, 2, 1, 10},  // the link gets faster: back to one tick
       // A host told to keep the delay keeps it whatever the link: ticks wait instead.
       {80, 20, 80, 20, 1, 1, 1000, false},
@@ -232,6 +248,75 @@ TEST(NetLockstepTest, TheDelayFollowsTheRoundTripAndFewTicksWait) {
       EXPECT_LE(m->waited * 1000, c.mostWaitsInAThousand * int(m->played.size()))
           << m->waited << " of " << m->played.size() << " ticks waited";
     }
+  }
+}
+
+// Neither stopped, and both played the same first `ticks` ticks.
+void ExpectOneGameOnBoth(const Machine& host, const Machine& guest, size_t ticks) {
+  ASSERT_EQ(host.peer.Stopped(), nullptr);
+  ASSERT_EQ(guest.peer.Stopped(), nullptr);
+  ASSERT_GE(std::min(host.played.size(), guest.played.size()), ticks);
+  EXPECT_TRUE(std::equal(host.played.begin(), host.played.begin() + ptrdiff_t(ticks),
+                         guest.played.begin()));
+}
+
+// The largest gap between the two seats' offers of the same tick, over ticks [from, to).
+int64_t WidestGapMs(const Machine& a, const Machine& b, size_t from, size_t to) {
+  int64_t widest = 0;
+  for (size_t t = from; t < to; ++t)
+    widest = std::max(widest, std::abs(a.offeredMs[t] - b.offeredMs[t]));
+  return widest;
+}
+
+// A guest starts when the host's word reaches it, a one-way trip after the host: the seat ahead
+// slips until the two offer each tick together, and from then on one tick's delay is enough for
+// a round trip of 150 ms.
+TEST(NetLockstepTest, SeatsThatStartApartAreCentredAndOneTickHoldsAt150MsRoundTrip) {
+  struct Case {
+    int64_t eachWayMs;
+    int64_t hostLateMs, guestLateMs;
+  };
+  const Case cases[] = {{75, 0, 75}, {75, 0, 0}, {75, 60, 0}, {50, 0, 50}, {10, 0, 10}};
+  constexpr size_t kTicks = 1200;
+  constexpr size_t kSettled = 60;  // six seconds
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.eachWayMs << " ms each way, host late " << c.hostLateMs
+                                    << ", guest late " << c.guestLateMs);
+    Match match(c.eachWayMs, 0);
+    match.host().startsLateMs = c.hostLateMs;
+    match.guest().startsLateMs = c.guestLateMs;
+    match.Play(kTicks);
+    const Machine& host = match.host();
+    const Machine& guest = match.guest();
+    ExpectOneGameOnBoth(host, guest, kTicks);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(*std::max_element(host.delays.begin(), host.delays.end()), kMinDelay);
+    for (const Machine* m : {&host, &guest}) {
+      EXPECT_LT(m->lastWaited, int64_t(kSettled)) << m->waited << " ticks waited";
+      // Once centred the schedule stays where it is: no slip back and forth.
+      EXPECT_LE(m->slippedMs[kTicks - 1] - m->slippedMs[kSettled], TickPhase::kCentredMs);
+    }
+    EXPECT_LE(WidestGapMs(host, guest, kSettled, kTicks), TickPhase::kCentredMs + 2);
+  }
+}
+
+// 80 +- 20 ms each way, with the guest a one-way trip late: the delay rises to two ticks, the
+// seats are centred, and at most one tick in a hundred waits, whatever the jitter draws.
+TEST(NetLockstepTest, WithJitterAtMostOneTickInAHundredWaits) {
+  constexpr size_t kTicks = 600;
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    Match match(80, 20, true, seed * 1000);
+    match.guest().startsLateMs = 80;
+    match.Play(kTicks);
+    const Machine& host = match.host();
+    const Machine& guest = match.guest();
+    ExpectOneGameOnBoth(host, guest, kTicks);
+    if (HasFatalFailure()) return;
+    for (const Machine* m : {&host, &guest}) {
+      EXPECT_LE(m->waited * 100, int(kTicks)) << m->waited << " ticks waited";
+    }
+    EXPECT_LE(WidestGapMs(host, guest, 100, kTicks), 20);
   }
 }
 

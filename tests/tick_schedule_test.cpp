@@ -54,5 +54,20 @@ TEST(TickScheduleTest, TicksNobodyWantedAreSkippedAndTheNextKeepsItsPlace) {
   }
 }
 
+TEST(TickScheduleTest, ASlipMovesTheTicksFromTheNextOnLaterAndAddsUp) {
+  TickSchedule schedule;
+  schedule.Take(100 * kMs);
+  schedule.Slip(5 * kMs);
+  EXPECT_EQ(schedule.Until(150 * kMs), 55 * kMs) << "tick 2 moved to 205 ms";
+  EXPECT_EQ(schedule.Until(204 * kMs), 1 * kMs);
+  schedule.Take(205 * kMs);
+  schedule.Slip(3 * kMs);
+  EXPECT_EQ(schedule.Until(205 * kMs), 103 * kMs) << "tick 3 at 308 ms";
+  // A tick taken late skips what it missed on the moved schedule, not the first.
+  schedule.Take(520 * kMs);
+  EXPECT_EQ(schedule.Next(), 6);
+  EXPECT_EQ(schedule.Until(520 * kMs), 88 * kMs);
+}
+
 }  // namespace
 }  // namespace kurpo::testing

@@ -592,10 +592,11 @@ class Run {
       const NetSeat::Pace& pace = seat.LivePace();
       std::fprintf(stderr,
                    "kurpo-trace: seat %d at the game's pace: ticks %lld, waited %lld, last waited "
-                   "%lld, longest wait %lld ms, delay %d, highest delay %d\n",
+                   "%lld, longest wait %lld ms, delay %d, highest delay %d, slipped %lld ms\n",
                    int(options_.seat), static_cast<long long>(pace.ticks),
                    static_cast<long long>(pace.waited), static_cast<long long>(pace.lastWaitedTick),
-                   static_cast<long long>(pace.longestWaitMs), pace.delay, pace.highestDelay);
+                   static_cast<long long>(pace.longestWaitMs), pace.delay, pace.highestDelay,
+                   static_cast<long long>(pace.slippedMs));
     }
     return status;
   }

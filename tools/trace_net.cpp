@@ -69,13 +69,13 @@ void NetSeat::AwaitTickDue() {
   // The game window's timer beats every tick's length from the game's start, and a tick waits
   // for the next beat after the one the tick before it was offered at; beats missed while a
   // record was late are not made up.
-  const int64_t dueMs = gameStartMs_ + (beatTaken_ + 1) * net::Lockstep::kTickMs;
-  for (int64_t now = NowMs(); now < dueMs; now = NowMs())
-    Wait(dueMs - now);
+  const auto sinceStartUs = [this] { return (NowMs() - gameStartMs_) * 1000; };
+  for (int64_t until; (until = schedule_.Until(sinceStartUs())) > 0;)
+    Wait((until + 999) / 1000);
   // What came since the last wait is taken before the tick asks for it, as the window's events
   // take it.
   session_.Pump(NowMs());
-  beatTaken_ = (NowMs() - gameStartMs_) / net::Lockstep::kTickMs;
+  schedule_.Take(sinceStartUs());
 }
 
 std::string NetSeat::Join() {
@@ -97,6 +97,11 @@ NetSeat::Step NetSeat::Next(int64_t tick, const KeyScript& keys, uint64_t worldH
     if (answer.state == net::Answer::State::Ready) {
       input = answer.input;
       if (tick > 0) Count(t, answer.waitedMs);
+      if (live_) {
+        const int64_t slipMs = session_.TakeSlipMs();
+        schedule_.Slip(slipMs * 1000);
+        pace_.slippedMs += slipMs;
+      }
       return Step::Played;
     }
     if (answer.state == net::Answer::State::Resumed) {

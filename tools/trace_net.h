@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/headless/headless_platform.h"
+#include "platform/tick_schedule.h"
 #include "shell/net_session.h"
 #include "tools/trace_core.h"
 
@@ -57,6 +58,7 @@ class NetSeat {
     int64_t longestWaitMs = 0;
     int delay = 0;
     int highestDelay = 0;
+    int64_t slippedMs = 0;  // how much later the schedule moved to keep in step with the other
   };
   const Pace& LivePace() const { return pace_; }
 
@@ -82,7 +84,7 @@ class NetSeat {
   int64_t takenUpTick_ = 0;
   bool live_;
   int64_t gameStartMs_ = 0;  // when tick 0 was offered: the timer's first beat
-  int64_t beatTaken_ = 0;    // the last beat of the timer a tick was offered at
+  TickSchedule schedule_;
   Pace pace_;
 };
 

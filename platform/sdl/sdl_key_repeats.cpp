@@ -68,13 +68,15 @@ void SdlKeyRepeats::Saw(const SDL_Event& raw) {
 }
 
 bool SdlKeyRepeats::Drop(bool read) {
+  nothingCame_ = false;
 #if defined(SDL_VIDEO_DRIVER_X11)
   if (!Watching()) return false;
   const X11Calls* const x11 = X11();
   Display* display = static_cast<Display*>(display_);
   // What has come in so far joins the queue, without waiting for more.
   const int queued = x11->eventsQueued(display, read ? QueuedAfterReading : QueuedAlready);
-  if (queued == 0) return false;
+  nothingCame_ = queued == 0;
+  if (nothingCame_) return false;
   // A look that finds nothing in the queue reads the connection again, twice: the repeats are
   // counted first, and then each is taken where it stands.
   Look count{KeyRepeatLook(down_), ::Window(window_), queued};

@@ -51,6 +51,8 @@ class SdlKeyRepeats {
   bool Drop(bool read);
   // Drop looks at the X connection: a window is watched, on X.
   bool Watching() const;
+  // The last Drop found nothing at all on the X connection.
+  bool NothingCame() const { return nothingCame_; }
   // A key of the keyboard is down, as SDL last saw it.
   bool AnyKeyDown() const;
 
@@ -58,6 +60,7 @@ class SdlKeyRepeats {
   void* display_ = nullptr;
   unsigned long window_ = 0;
   std::array<bool, 256> down_{};  // by X key code, as SDL last saw them
+  bool nothingCame_ = false;
 };
 
 }  // namespace kurpo

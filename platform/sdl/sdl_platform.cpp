@@ -191,6 +191,8 @@ class SdlPlatform final : public Platform {
     ticksWanted_ = wanted;
   }
 
+  void SlipTicks(int64_t microseconds) override { schedule_.Slip(microseconds); }
+
   bool CloseRequested() override {
     SDL_PumpEvents();
     return closeRequested_.load() || StopRequested();
@@ -580,11 +582,14 @@ class SdlPlatform final : public Platform {
   // meanwhile is looked for now and then; a silent sound device is put to sleep first.
   void Wait() {
     do {
-      const bool unread = WaitOnce(!SleepsThroughRepeats());
+      const bool throughRepeats = SleepsThroughRepeats();
+      const bool unread = WaitOnce(!throughRepeats);
       if (display_.fd < 0) return;
       // A wake for nothing but a held key's repeats needs no look at SDL's events. The look reads
-      // what came into the X library's queue; without it SDL reads the connection itself.
-      onlyRepeats_ = repeats_.Drop(unread);
+      // what came into the X library's queue; without it SDL reads the connection itself. A sleep
+      // through the repeats that the network cut short, with nothing come from the display, goes
+      // on sleeping through them after the network's news.
+      onlyRepeats_ = repeats_.Drop(unread) || (throughRepeats && repeats_.NothingCame());
       if (unread && !repeats_.Watching()) displayUnread_ = true;
     } while (onlyRepeats_ && !TickDue() && !StopRequested() && !LinksHaveNews());
   }

@@ -496,6 +496,9 @@ class WebPlatform final : public Platform {
     timer_ = emscripten_set_timeout(&OnTimer, std::max(1.0, double(wait) / 1000.0), this);
   }
 
+  // The timer armed may fire early; it finds no tick due and waits again.
+  void SlipTicks(int64_t microseconds) override { schedule_.Slip(microseconds); }
+
   void WantTicks(bool wanted) override {
     if (wanted == ticksWanted_) return;
     ticksWanted_ = wanted;

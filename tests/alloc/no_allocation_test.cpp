@@ -115,7 +115,8 @@ TEST_F(NoAllocation, PausingWithTheSignAndResuming) {
 }
 
 // Two peers of the lockstep, one handing its messages straight to the other, through 10,000
-// ticks with a change of delay and a pause every thousand ticks: no tick of theirs allocates.
+// ticks with a change of delay and a pause every thousand ticks, each taking its slip: no tick of
+// theirs allocates.
 TEST(NoAllocationNet, LockstepTicksWithDelaysAndPauses) {
   net::Lockstep host({.seat = net::kHostSeat, .seed = 1, .players = 2});
   net::Lockstep guest({.seat = net::kGuestSeat});
@@ -137,8 +138,8 @@ TEST(NoAllocationNet, LockstepTicksWithDelaysAndPauses) {
   uint8_t highestDelay = 0;
   const long before = AllocationCount();
   for (uint32_t tick = 0; tick < uint32_t(kTicks); ++tick, nowMs += 100) {
-    if (tick % 1000 == 500) {  // a round trip of 150 ms, then of none
-      const uint32_t trip = (tick / 1000) % 2 == 0 ? 150 : 0;
+    if (tick % 1000 == 500) {  // a round trip of 250 ms, then of none
+      const uint32_t trip = (tick / 1000) % 2 == 0 ? 250 : 0;
       for (int i = 0; i < net::Lockstep::kRoundTrips; ++i) {
         host.Receive(net::Encode(net::Pong{uint32_t(nowMs) - trip}).View(), nowMs);
       }
@@ -156,6 +157,7 @@ TEST(NoAllocationNet, LockstepTicksWithDelaysAndPauses) {
         answer = peer->Ready(tick, nowMs);
       }
       ready += answer.state == net::Answer::State::Ready;
+      peer->TakeSlipMs();
     }
     exchange();
     highestDelay = std::max(highestDelay, host.DelayAt(tick));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The network's targets at the game's own pace: two kurpo-trace --live seats through the real relay,
 # the guest behind the delay proxy, for SECONDS of play. For round trips of 50, 100 and 150 ms
-# the delay the seats settle at (the target: one tick up to 150 ms), and with 80 +- 20 ms each way
+# the delay the seats settle at (the target: one tick up to 150 ms) and how far the seat ahead
+# slipped its ticks to keep in step with the other, and with 80 +- 20 ms each way
 # the share of ticks that waited for the other seat's record when they fell due (the target: at
 # most 1 %). The cases play side by side, each in a room and behind a proxy of its own, so the
 # run takes SECONDS and a little more; with no keys held the game is over after about 920 ticks,
@@ -58,7 +59,8 @@ done
 SEATS=()
 
 # pace FILE NAME: a figure of the seat's last line, "... at the game's pace: ticks 300, waited 6,
-# last waited 6, longest wait 62 ms, delay 2, highest delay 3", by the words before it.
+# last waited 6, longest wait 62 ms, delay 2, highest delay 3, slipped 80 ms", by the words
+# before it.
 pace() {
   awk -v name="$2" -F', ' '/at the game.s pace: /{
       sub(/.*at the game.s pace: /, "")
@@ -85,7 +87,8 @@ for c in "${cases[@]}"; do
     share=$(awk -v w="$waited" -v t="$played" 'BEGIN {printf "%.1f", t ? 100 * w / t : 0}')
     line+=" $seat $waited of $played ticks waited ($share %), the last at tick $(pace "$f" "last waited"),"
     line+=" longest $(pace "$f" "longest wait") ms,"
-    line+=" delay $(pace "$f" delay) (highest $(pace "$f" "highest delay"));"
+    line+=" delay $(pace "$f" delay) (highest $(pace "$f" "highest delay")),"
+    line+=" slipped $(pace "$f" slipped) ms;"
   done
   echo "${line%;}"
 done

@@ -70,7 +70,7 @@ check "at the game's pace: both seats end with status 0" test "$host_status$gues
 check "at the game's pace: both seats play the same 51 lines" \
   bash -c "[ \$(wc -l <'$WORK/host.out') = 51 ] && cmp -s '$WORK/host.out' '$WORK/guest.out'"
 check "at the game's pace: each says it played 50 ticks and the delay rose above one tick" \
-  bash -c "for f in host guest; do grep -Eq 'ticks 50, .*highest delay [23]$' '$WORK/'\$f.err || exit 1; done"
+  bash -c "for f in host guest; do grep -Eq 'ticks 50, .*highest delay [23], ' '$WORK/'\$f.err || exit 1; done"
 
 # ended PID: waits up to 10 s for PID to end and gives its status, or kills it and gives 124.
 ended() {
