@@ -12,19 +12,9 @@ readonly RELAY=$1
 readonly TRACE=$2
 readonly REPLAYS=$3
 
-WORK=$(mktemp -d)
-RELAY_PID=""
-PIDS=()
-cleanup() {
-  for pid in "${PIDS[@]}" "$RELAY_PID"; do
-    [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  done
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
 # shellcheck source=seats.sh
 source "$(dirname "$0")/seats.sh"
+begin_work
 
 # The seats play as fast as their link goes, far faster than a game's fifteen messages a second.
 start_relay "$RELAY" --messages-per-second 1000000

@@ -12,19 +12,9 @@ readonly TRACE=$2
 readonly REPLAYS=$3
 readonly ROOMS=$4
 
-WORK=$(mktemp -d)
-RELAY_PID=""
-PIDS=()
-cleanup() {
-  for pid in "${PIDS[@]}" "$RELAY_PID"; do
-    [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  done
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
 # shellcheck source=seats.sh
 source "$(dirname "$0")/seats.sh"
+begin_work
 
 { [ "$ROOMS" -ge 1 ] && [ "$ROOMS" -le 500 ]; } 2>/dev/null ||
   { echo "relay_restart_rooms: 1 to 500 rooms" >&2; exit 2; }

@@ -3,6 +3,22 @@
 # two seats' files. Each start waits a bounded time for the line that says where it listens.
 
 failed=0
+
+# begin_work: a scratch folder in WORK; the relay (RELAY_PID) and every seat in PIDS are killed
+# and the folder removed however the script ends, so that no seat outlives a failed check.
+begin_work() {
+  WORK=$(mktemp -d)
+  RELAY_PID=""
+  PIDS=()
+  trap end_work EXIT
+}
+end_work() {
+  for pid in "${PIDS[@]}" "$RELAY_PID"; do
+    [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  done
+  wait 2>/dev/null
+  rm -rf "$WORK"
+}
 check() { # WHAT COMMAND...
   local what=$1
   shift
