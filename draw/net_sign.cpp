@@ -2,6 +2,8 @@
 // small font.
 #include "draw/net_sign.h"
 
+#include <iterator>
+
 #include "draw/pause_sign.h"
 
 namespace kurpo {
@@ -15,7 +17,8 @@ constexpr int32_t kLine = 20;
 }  // namespace
 
 void DrawNetSign(Image& shown, TextRenderer& text, const Image& frame, std::string_view title,
-                 std::span<const std::string_view> lines, std::vector<DrawOp>* recorder) {
+                 std::span<const std::string_view> lines, std::span<const std::string_view> buttons,
+                 std::vector<DrawOp>* recorder) {
   Painter sign(shown, text);
   sign.recorder = recorder;
   DrawSignPanel(sign, shown, frame);
@@ -27,6 +30,8 @@ void DrawNetSign(Image& shown, TextRenderer& text, const Image& frame, std::stri
                   sign_style::kTextPoints, sign_style::kWhite);
     y += kLine;
   }
+  for (size_t i = 0; i < buttons.size() && i < std::size(kSignButtons); ++i)
+    DrawSignButton(sign, kSignButtons[i], buttons[i]);
 }
 
 }  // namespace kurpo

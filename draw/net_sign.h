@@ -14,8 +14,12 @@
 namespace kurpo {
 
 // `shown` becomes `frame` with the sign's panel over it, `title` at its head and `lines` under it,
-// one a line, centred; `recorder`, when set, receives the sign's boxes and texts.
+// one a line, centred, and, played by touch, the touch sign's buttons with the words of `buttons`
+// (the first two at most: those of SignButton::PlayOn and SignButton::Leave) under two lines;
+// `recorder`, when set, receives the sign's boxes and texts.
 void DrawNetSign(Image& shown, TextRenderer& text, const Image& frame, std::string_view title,
-                 std::span<const std::string_view> lines, std::vector<DrawOp>* recorder = nullptr);
+                 std::span<const std::string_view> lines,
+                 std::span<const std::string_view> buttons = {},
+                 std::vector<DrawOp>* recorder = nullptr);
 
 }  // namespace kurpo

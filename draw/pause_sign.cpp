@@ -43,8 +43,10 @@ void DimPanel(Image& shown) {
   }
 }
 
+}  // namespace
+
 // A button of the touch sign: a box of the panel's edge with its word in the middle.
-void DrawButton(Painter& sign, const SignButtonBox& box, std::string_view word) {
+void DrawSignButton(Painter& sign, const SignButtonBox& box, std::string_view word) {
   sign.FillBox(box.left, box.top, box.right, box.bottom, kBlue);
   sign.FillBox(box.left, box.top, box.right, box.top + 2, kYellow);
   sign.FillBox(box.left, box.bottom - 2, box.right, box.bottom, kYellow);
@@ -54,8 +56,6 @@ void DrawButton(Painter& sign, const SignButtonBox& box, std::string_view word) 
   sign.DrawText(word, (box.left + box.right - width) / 2, (box.top + box.bottom) / 2 - 7,
                 kKeyPoints, kWhite);
 }
-
-}  // namespace
 
 SignButton SignButtonAt(int32_t x, int32_t y) {
   for (const SignButtonBox& box : kSignButtons) {
@@ -115,8 +115,8 @@ void DrawPauseSign(Image& shown, TextRenderer& text, const Image& frame, bool le
     // Each player's own pad and button, on their side of the screen.
     playerLine("swim", controls::kTouchSwim, controls::kTouchSwim);
     playerLine("blow", controls::kTouchBlow, controls::kTouchBlow);
-    DrawButton(sign, kSignButtons[0], controls::kPlayOnButton);
-    DrawButton(sign, kSignButtons[1], controls::kLeaveButton);
+    DrawSignButton(sign, kSignButtons[0], controls::kPlayOnButton);
+    DrawSignButton(sign, kSignButtons[1], controls::kLeaveButton);
   } else {
     playerLine("swim", first.swim, second.swim);
     playerLine("", alone ? controls::kAloneSwimToo : first.swimToo, second.swimToo);

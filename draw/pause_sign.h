@@ -51,6 +51,9 @@ struct SignButtonBox {
 inline constexpr SignButtonBox kSignButtons[] = {{SignButton::PlayOn, 52, 136, 196, 196},
                                                  {SignButton::Leave, 204, 136, 348, 196}};
 
+// A button of a sign played by touch: a box of the panel's edge with its word in the middle.
+void DrawSignButton(Painter& sign, const SignButtonBox& box, std::string_view word);
+
 // The button of the touch sign under the window pixel (x, y), if any.
 SignButton SignButtonAt(int32_t x, int32_t y);
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,7 +113,11 @@ class GameWindow final : public Frm_mainO {
   void Net_Depart();
   void Net_Stopped();
   void Net_ShowSign(std::string_view title, std::string_view line1, std::string_view line2 = {},
-                    std::string_view line3 = {});
+                    std::string_view line3 = {}, std::span<const std::string_view> buttons = {});
+  // After a game, before the next: the next game's sign is up.
+  bool Net_BetweenGames() const;
+  // This seat asks for the next game, once.
+  void Net_AskNextGame();
   void Net_ShowWaiting();
   void Net_ShowComingBack(int64_t nowMs);
   int64_t Net_Now();

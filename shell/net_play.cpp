@@ -241,7 +241,8 @@ void GameWindow::Net_KeyDown(int16_t KeyCode) {
       session.Pause();
     }
   } else if (KeyCode == vk::Return && !net.inGame && net.gamesPlayed > 0) {
-    session.AskNextGame(net.setup.seat == net::kHostSeat ? platform_.SeedRandomFromClock() : 0);
+    Net_AskNextGame();
+    return;
   }
   Net_Advance();
 }
@@ -254,15 +255,20 @@ void GameWindow::Net_Away() {
   }
 }
 
-// Played by touch, the pause sign's buttons do what Space and Esc Esc do, for both machines; the
-// other signs of a game for two have none.
+// Played by touch, the pause sign's buttons do what Space and Esc Esc do, for both machines, and
+// the next game's sign's what Enter and Esc do; the other signs of a game for two have none.
 void GameWindow::Net_Click(int32_t x, int32_t y) {
   NetPlay& net = *net_;
-  if (net.ending || !net.inGame || net.pausedBy == 0) return;
+  const bool betweenGames = Net_BetweenGames();
+  if (net.ending || !(betweenGames || (net.inGame && net.pausedBy != 0))) return;
   switch (SignButtonAt(x, y)) {
     case SignButton::PlayOn:
-      net.session->Resume();
-      Net_Advance();
+      if (betweenGames) {
+        Net_AskNextGame();
+      } else {
+        net.session->Resume();
+        Net_Advance();
+      }
       break;
     case SignButton::Leave:
       Net_Leave();
@@ -272,9 +278,23 @@ void GameWindow::Net_Click(int32_t x, int32_t y) {
   }
 }
 
-// Only the pause sign tells what the platform offers; the signs of the meeting stay as they are.
+// The pause sign and the next game's sign tell what the platform offers; the signs of the
+// meeting stay as they are.
 void GameWindow::Net_OffersChanged() {
   if (net_->pausedBy != 0 && net_->inGame && !net_->ending) Sign_Show();
+  if (Net_BetweenGames()) Net_ShowWaiting();
+}
+
+bool GameWindow::Net_BetweenGames() const {
+  return !net_->ending && !net_->inGame && net_->gamesPlayed > 0 && net_->session &&
+         net_->session->GetState() != NetSession::State::Stopped;
+}
+
+void GameWindow::Net_AskNextGame() {
+  NetPlay& net = *net_;
+  if (net.session->NextGameAsked()) return;
+  net.session->AskNextGame(net.setup.seat == net::kHostSeat ? platform_.SeedRandomFromClock() : 0);
+  Net_Advance();
 }
 
 // In play the seat leaves from a pause, so that both machines' games, and their recordings, end
@@ -337,9 +357,10 @@ void GameWindow::Net_Stopped() {
 }
 
 void GameWindow::Net_ShowSign(std::string_view title, std::string_view line1,
-                              std::string_view line2, std::string_view line3) {
+                              std::string_view line2, std::string_view line3,
+                              std::span<const std::string_view> buttons) {
   const std::string_view lines[] = {line1, line2, line3};
-  DrawNetSign(signShown_, text, platform_.WindowImage(WindowId::Game), title, lines);
+  DrawNetSign(signShown_, text, platform_.WindowImage(WindowId::Game), title, lines, buttons);
   platform_.ShowInstead(WindowId::Game, &signShown_);
   signUp_ = true;
   platform_.Repaint(WindowId::Game);
@@ -367,8 +388,9 @@ void GameWindow::Net_ShowComingBack(int64_t nowMs) {
 void GameWindow::Net_ShowWaiting() {
   NetPlay& net = *net_;
   const NetSession& session = *net.session;
-  const int key = int(session.GetState()) * 8 + (session.NextGameAsked() ? 2 : 0) +
-                  (session.OtherAskedNextGame() ? 1 : 0) + (net.gamesPlayed > 0 ? 4 : 0);
+  const bool touch = platform_.PlayerOffers().touch;
+  const int key = int(session.GetState()) * 16 + (touch ? 8 : 0) + (net.gamesPlayed > 0 ? 4 : 0) +
+                  (session.NextGameAsked() ? 2 : 0) + (session.OtherAskedNextGame() ? 1 : 0);
   if (key == net.signKey) return;
   net.signKey = key;
   const std::string other = PlayerName(session.OtherSeat());
@@ -385,6 +407,13 @@ void GameWindow::Net_ShowWaiting() {
   }
   const std::string them =
       session.OtherAskedNextGame() ? other + " is ready" : "waiting for " + other;
+  if (touch) {
+    // A screen with no keys plays again and leaves by the touch sign's buttons.
+    static constexpr std::string_view kButtons[] = {"play again", "leave"};
+    Net_ShowSign("NEXT GAME", session.NextGameAsked() ? "you are ready" : "tap to play again", them,
+                 {}, kButtons);
+    return;
+  }
   Net_ShowSign("NEXT GAME",
                session.NextGameAsked() ? std::string("you are ready") : "Enter plays again", them,
                "Esc leaves");

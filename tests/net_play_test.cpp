@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "draw/pause_sign.h"
 #include "platform/headless/headless_platform.h"
 #include "relay/server/hosted_relay.h"
 #include "shell/game_window.h"
@@ -48,6 +49,8 @@ class LinkedPlatform final : public HeadlessPlatform {
   }
 
   GameWindow* game = nullptr;
+  // After this tick of the first game both fish leave it; 0 for never.
+  uint32_t bothFishGoAt = 0;
   // The tick of this machine's schedule, many times faster than the game's.
   std::chrono::milliseconds tick{20};
 
@@ -89,6 +92,12 @@ class LinkedPlatform final : public HeadlessPlatform {
     HeadlessPlatform::Repaint(id);
     const NetPlay* net = game->Net();
     if (net == nullptr || !net->inGame || net->tick < 2 || net->offered) return;
+    if (net->tick == bothFishGoAt && !fishGone_) {
+      // On both machines after the same tick, as a game's rules would: the game is soon over.
+      fishGone_ = true;
+      game->Player_Leave(0);
+      game->Player_Leave(1);
+    }
     const std::lock_guard<std::mutex> lock(mutex_);
     if (hashes_.empty() || hashes_.back().first != net->tick - 1)
       hashes_.emplace_back(net->tick - 1, WorldHash(*game));
@@ -109,6 +118,7 @@ class LinkedPlatform final : public HeadlessPlatform {
   std::vector<std::pair<uint32_t, uint64_t>> hashes_;
   std::vector<uint32_t> pausedAt_;
   NetLink* link_ = nullptr;
+  bool fishGone_ = false;
   Clock::time_point nextTick_ = Clock::now();
 };
 
@@ -134,6 +144,19 @@ struct Seat {
     });
   }
   void Key(int keyCode) { platform.Push(Event{EventType::KeyDown, WindowId::Game, keyCode, 0, 0}); }
+  // A tap in the middle of one of the touch sign's buttons.
+  void Tap(const SignButtonBox& box) {
+    platform.Push(Event{EventType::Click, WindowId::Game, 0, (box.left + box.right) / 2,
+                        (box.top + box.bottom) / 2});
+  }
+  int GamesPlayed() {
+    const NetPlay* net = window.Net();
+    return net == nullptr ? 0 : net->gamesPlayed;
+  }
+  bool BetweenGames() {
+    const NetPlay* net = window.Net();
+    return net != nullptr && !net->inGame && net->gamesPlayed > 0;
+  }
 };
 
 // Waits, a bounded time, until `done` holds.
@@ -211,6 +234,43 @@ TEST(NetPlayTest, TwoWindowsPlayOneGamePauseTogetherAndTheOneLeftIsTold) {
   }
   // And the fish moved as their own machines steered them: the worlds are no still picture.
   EXPECT_NE(hostHashes.front().second, hostHashes.back().second);
+}
+
+// Played by touch, a screen with no keys plays again and leaves by the next game's sign's buttons.
+TEST(NetPlayTest, AfterAGamePlayedByTouchTheSignsButtonsPlayAgainAndLeave) {
+  relay::HostedRelay relay({.address = "127.0.0.1", .port = 0}, 1'000'000);
+  const std::string address = "ws://127.0.0.1:" + std::to_string(relay.Listening().port);
+  const std::string url = address + "/room/NETPLAY2";
+  Seat host;
+  Seat guest;
+  for (Seat* seat : {&host, &guest}) {
+    seat->platform.offers.touch = true;
+    seat->platform.bothFishGoAt = 10;
+  }
+  host.Start({.url = url, .seat = net::kHostSeat, .room = "NETPLAY2", .address = address});
+  guest.Start({.url = url, .seat = net::kGuestSeat});
+
+  ASSERT_TRUE(Eventually([&] { return host.BetweenGames() && guest.BetweenGames(); }))
+      << "the first game did not end on both machines";
+  // A tap beside the buttons does nothing; one on "play again" asks, and the next game starts
+  // once both have.
+  host.Tap({SignButton::None, 0, 0, 20, 20});
+  host.Tap(kSignButtons[0]);
+  ASSERT_TRUE(Eventually([&] { return host.window.Net()->session->NextGameAsked(); }));
+  EXPECT_EQ(host.GamesPlayed(), 1) << "the next game started before the guest asked for it";
+  guest.Tap(kSignButtons[0]);
+  ASSERT_TRUE(Eventually([&] { return host.GamesPlayed() == 2 && guest.GamesPlayed() == 2; }))
+      << "the next game did not start on both machines";
+
+  // The pause sign's "back to the menu" leaves a game for two, for both machines.
+  guest.platform.Push(Event{EventType::Pause, WindowId::Game, 0, 0, 0});
+  ASSERT_TRUE(Eventually([&] { return host.window.Net()->pausedBy != 0; }));
+  guest.Tap(kSignButtons[1]);
+  host.thread.join();
+  guest.thread.join();
+  EXPECT_EQ(host.status, 0);
+  EXPECT_EQ(guest.status, 0);
+  EXPECT_TRUE(host.window.Net()->session->OtherLeft());
 }
 
 }  // namespace
