@@ -184,7 +184,14 @@ void NetSession::Notice(uint8_t notice, uint8_t seat, int64_t nowMs) {
       if (wrongSeat_) {
         steppedBack_ = true;
         link_->Close();
-        reopenAtMs_ = nowMs + kRetryMs;
+        // Both may have come at once, each in the other's seat: the guest then waits twice as
+        // long each time it steps back, so that the host, who comes again at once, gets there
+        // first however slow their links are.
+        if (config_.seat == net::kGuestSeat) {
+          guestStepBackMs_ =
+              guestStepBackMs_ == 0 ? kRetryMs : std::min(2 * guestStepBackMs_, kLongestBackOffMs);
+        }
+        reopenAtMs_ = nowMs + (config_.seat == net::kGuestSeat ? guestStepBackMs_ : kRetryMs);
       } else {
         seatedMs_ = nowMs;
       }

@@ -153,6 +153,7 @@ class NetSession {
   bool otherAway_ = false;
   int64_t lostAtMs_ = 0;
   int64_t backOffMs_ = 0;
+  int64_t guestStepBackMs_ = 0;  // how long a guest in the host's seat waits before it comes again
   std::string worldRefusal_;
   bool resumedPending_ = false;
   uint32_t resumedTick_ = 0;
