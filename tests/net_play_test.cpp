@@ -264,8 +264,12 @@ TEST(NetPlayTest, AfterAGamePlayedByTouchTheSignsButtonsPlayAgainAndLeave) {
 
   // The pause sign's "back to the menu" leaves a game for two, for both machines.
   guest.platform.Push(Event{EventType::Pause, WindowId::Game, 0, 0, 0});
-  ASSERT_TRUE(Eventually([&] { return host.window.Net()->pausedBy != 0; }));
+  // The pause holds both machines from one tick on: the guest taps its sign once it shows.
+  ASSERT_TRUE(Eventually(
+      [&] { return host.window.Net()->pausedBy != 0 && guest.window.Net()->pausedBy != 0; }));
   guest.Tap(kSignButtons[1]);
+  ASSERT_TRUE(Eventually([&] { return host.status != -1 && guest.status != -1; }))
+      << "the guest's tap on \"back to the menu\" did not end both";
   host.thread.join();
   guest.thread.join();
   EXPECT_EQ(host.status, 0);
