@@ -93,6 +93,7 @@ bool BeastLink::Send(std::span<const uint8_t> message) {
   if (state_ == LinkState::Closed || message.size() > kLinkSendMax || !sending_.Push(message))
     return false;
   WriteNext();
+  kicked_ = true;
   return true;
 }
 
@@ -110,6 +111,8 @@ void BeastLink::WriteNext() {
                   });
 }
 
+// A read is started when the socket has something, or when the last read left bytes of the next
+// message behind: a read kept waiting would cost a failed receive after every message.
 void BeastLink::ReadNext() {
   if (state_ != LinkState::Open || reading_ || received_.Full()) return;
   reading_ = true;
@@ -126,15 +129,19 @@ void BeastLink::ReadNext() {
     received_.Push({static_cast<const uint8_t*>(readBuffer_.data().data()), bytes});
     readBuffer_.consume(bytes);
     news_ = true;
-    ReadNext();
+    if (readBuffer_.size() > 0) ReadNext();
   });
 }
 
 int BeastLink::Receive(std::span<uint8_t> into) {
   const int size = received_.Take(into);
   if (size < 0) return -1;
-  // A full queue had stopped reading: the slot just freed lets the next message in.
-  ReadNext();
+  // A full queue had stopped reading: the slot just freed lets the next message in, when the
+  // socket or the buffer has one.
+  if (readBuffer_.size() > 0) {
+    ReadNext();
+    kicked_ = true;
+  }
   return size;
 }
 
@@ -175,6 +182,10 @@ void BeastLink::Failed(std::string_view doing, const error_code& error) {
 }
 
 void BeastLink::Pump() {
+  if (state_ == LinkState::Open && !woke_ && !kicked_) return;
+  if (woke_) ReadNext();
+  woke_ = false;
+  kicked_ = false;
   for (int round = 0; round < kPumpRounds && io_.poll() > 0; ++round) {
   }
 }
@@ -186,7 +197,7 @@ pollfd BeastLink::Wanted() const {
   auto& socket = const_cast<asio::ip::tcp::socket&>(ws_.next_layer());
   if (!socket.is_open()) return wanted;
   wanted.fd = socket.native_handle();
-  if (state_ == LinkState::Connecting || reading_) wanted.events |= POLLIN;
+  if (state_ == LinkState::Connecting || reading_ || !received_.Full()) wanted.events |= POLLIN;
   if (!connected_ || writing_) wanted.events |= POLLOUT;
   return wanted;
 }

@@ -35,8 +35,10 @@ class BeastLink final : public NetLink {
   int Receive(std::span<uint8_t> into) override;
   void Close() override;
 
-  // For the watch.
+  // For the watch. Pump runs the link's event loop only when there can be something for it: the
+  // socket woke the wait, the game started a read or a write, or the link is not simply open.
   void Pump();
+  void Woke() { woke_ = true; }
   bool TakeNews() { return std::exchange(news_, false); }
   bool HasMessage() const { return !received_.Empty(); }
   // The socket and what to wait on it for; fd -1 when there is nothing to wait for.
@@ -74,6 +76,8 @@ class BeastLink final : public NetLink {
   bool reading_ = false;
   bool writing_ = false;
   bool news_ = false;
+  bool woke_ = false;    // the wait saw the socket ready
+  bool kicked_ = false;  // work was started outside Pump, whose completion Pump must run
 };
 
 }  // namespace kurpo

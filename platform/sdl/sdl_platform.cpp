@@ -625,15 +625,18 @@ class SdlPlatform final : public Platform {
     const int64_t link = links_.MicrosecondsToTimer();
     if (link >= 0 && (wait < 0 || link < wait)) wait = link;
     std::array<pollfd, kWatchedLinksMax> sockets{};
-    const std::span<const pollfd> linkWakes(sockets.data(), links_.Descriptors(sockets));
+    const std::span<pollfd> linkWakes(sockets.data(), links_.Descriptors(sockets));
     if (display_.fd >= 0) {
       const bool watched = display || wait < 0;
-      return WaitForDisplay(watched ? display_.fd : -1, wait, linkWakes) || !watched;
+      const bool unread = WaitForDisplay(watched ? display_.fd : -1, wait, linkWakes) || !watched;
+      links_.Woke(linkWakes);
+      return unread;
     }
     // Without a display the links' sockets are the wait, looking at SDL's queue now and then.
     if (!links_.Empty()) {
       const int64_t look = kStopLookMilliseconds * 1000;
       WaitForDisplay(-1, wait < 0 ? look : std::min(wait, look), linkWakes);
+      links_.Woke(linkWakes);
       return false;
     }
     // No display connection to wait on: SDL's own wait, leaving what came in the queue. Some of
