@@ -13,6 +13,7 @@
 #include <boost/beast/websocket/stream.hpp>
 #include <string>
 
+#include "platform/link/handler_arena.h"
 #include "platform/link/link_watch.h"
 #include "platform/link_url.h"
 #include "platform/message_ring.h"
@@ -57,12 +58,24 @@ class BeastLink final : public NetLink {
   // The error's words, for a reason the player reads.
   void Failed(std::string_view doing, const boost::system::error_code& error);
 
+  // Wraps a completion so that its work's memory comes from the arena.
+  template <class Handler>
+  ArenaHandler<Handler> InArena(Handler handler) {
+    return {&arena_, std::move(handler)};
+  }
+
   LinkWatch* watch_;
+  // Before the io_context, which gives its unfinished work's memory back as it goes.
+  HandlerArena arena_;
   boost::asio::io_context io_;
   // An io_context that runs out of work stops, and polls nothing after until restarted; a link
   // that has stopped reading while its queue is full still has work to come.
   boost::asio::executor_work_guard<boost::asio::io_context::executor_type> busy_;
-  boost::beast::websocket::stream<boost::asio::ip::tcp::socket> ws_;
+  // The io_context's own executor rather than a type-erased one, which would wrap each
+  // completion in a block of the heap on its way to the handler.
+  using Socket = boost::asio::basic_stream_socket<boost::asio::ip::tcp,
+                                                  boost::asio::io_context::executor_type>;
+  boost::beast::websocket::stream<Socket> ws_;
   boost::asio::steady_timer connectTimer_;
   boost::beast::flat_static_buffer<kLinkMessageMax> readBuffer_;
   MessageRing<kLinkQueueSlots> sending_;

@@ -62,12 +62,15 @@ size_t LinkWatch::Descriptors(std::span<pollfd> into) const {
   return written;
 }
 
-void LinkWatch::Woke(std::span<const pollfd> waited) {
+bool LinkWatch::Woke(std::span<const pollfd> waited) {
+  bool woke = false;
   for (const pollfd& socket : waited) {
     if (socket.revents == 0) continue;
+    woke = true;
     for (size_t i = 0; i < count_; ++i)
       if (links_[i]->Wanted().fd == socket.fd) links_[i]->Woke();
   }
+  return woke;
 }
 
 int64_t LinkWatch::MicrosecondsToTimer() const {

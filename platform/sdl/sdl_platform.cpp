@@ -585,6 +585,13 @@ class SdlPlatform final : public Platform {
       const bool throughRepeats = SleepsThroughRepeats();
       const bool unread = WaitOnce(!throughRepeats);
       if (display_.fd < 0) return;
+      // A wake by the network alone brought nothing from the display: a look at it would only
+      // read the connection for repeats, which a sleep through them leaves for the tick.
+      if (linkWoke_ && !displayReady_ && !TickDue()) {
+        onlyRepeats_ = onlyRepeats_ && throughRepeats;
+        if (LinksHaveNews()) return;
+        continue;
+      }
       // A wake for nothing but a held key's repeats needs no look at SDL's events. The look reads
       // what came into the X library's queue; without it SDL reads the connection itself. A sleep
       // through the repeats that the network cut short, with nothing come from the display, goes
@@ -626,11 +633,13 @@ class SdlPlatform final : public Platform {
     if (link >= 0 && (wait < 0 || link < wait)) wait = link;
     std::array<pollfd, kWatchedLinksMax> sockets{};
     const std::span<pollfd> linkWakes(sockets.data(), links_.Descriptors(sockets));
+    linkWoke_ = false;
+    displayReady_ = false;
     if (display_.fd >= 0) {
       const bool watched = display || wait < 0;
-      const bool unread = WaitForDisplay(watched ? display_.fd : -1, wait, linkWakes) || !watched;
-      links_.Woke(linkWakes);
-      return unread;
+      displayReady_ = WaitForDisplay(watched ? display_.fd : -1, wait, linkWakes);
+      linkWoke_ = links_.Woke(linkWakes);
+      return displayReady_ || !watched;
     }
     // Without a display the links' sockets are the wait, looking at SDL's queue now and then.
     if (!links_.Empty()) {
@@ -682,6 +691,8 @@ class SdlPlatform final : public Platform {
   bool ticking_ = false;       // the game window exists
   bool ticksWanted_ = true;    // the game has a use for them
   bool onlyRepeats_ = false;   // the last wake found nothing but a held key's repeats
+  bool displayReady_ = false;  // the last wait saw the display's connection ready
+  bool linkWoke_ = false;      // the last wait saw a link's socket ready
   DisplayConnection display_;  // the X connection, where there is one
   bool displayUnread_ = true;  // a wake found it with something that SDL has not read yet
   std::atomic<bool> closeRequested_{false};
