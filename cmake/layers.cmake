@@ -97,7 +97,7 @@ target_link_libraries(kurpo_sim PUBLIC kurpo_seam)
 # platform shares, with no socket in it: it takes the rules' input record and version, headers
 # alone, so it sees the rules' include root without linking their code (nor the drawing's and the
 # seam's roots, which the rules' other headers need).
-kurpo_layer(kurpo_net STATIC net/lockstep.cpp net/messages.cpp net/tick_phase.cpp)
+kurpo_layer(kurpo_net STATIC net/bundle.cpp net/lockstep.cpp net/messages.cpp net/tick_phase.cpp)
 kurpo_include_root(kurpo_net net)
 target_include_directories(kurpo_net PUBLIC ${CMAKE_BINARY_DIR}/include/kurpo_sim)
 target_link_libraries(kurpo_net PUBLIC kurpo_base)

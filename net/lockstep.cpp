@@ -67,7 +67,8 @@ void Lockstep::Receive(std::span<const uint8_t> bytes, int64_t nowMs) {
     return;
   }
   if (const Pong* pong = std::get_if<Pong>(&decoded.message)) {
-    const int64_t trip = int64_t(uint32_t(nowMs) - pong->stamp);
+    const int64_t trip =
+        std::max<int64_t>(0, int64_t(uint32_t(nowMs) - pong->stamp) - pong->heldMs);
     roundTrips_[roundTripCount_++ % kRoundTrips] = trip;
     phase_.RoundTrip(trip);
     return;
@@ -81,6 +82,10 @@ void Lockstep::Receive(std::span<const uint8_t> bytes, int64_t nowMs) {
                         std::holds_alternative<net::Seam>(decoded.message);
   if (!greeting && !Started()) {
     RefusePeer(Fault::OutOfTurn, "a message of play before the game started");
+    return;
+  }
+  if (const Ping* ping = std::get_if<Ping>(&decoded.message)) {
+    pong_ = {ping->stamp, nowMs};
     return;
   }
   std::visit([this](const auto& m) { OnMessage(m); }, decoded.message);
@@ -301,10 +306,8 @@ void Lockstep::OnMessage(const Bye& m) {
   StopBy({m.reason, true, m.tick, "ended by the peer"});
 }
 
-void Lockstep::OnMessage(const Ping& m) {
-  Send(Pong{m.stamp});
-}
-
+// Both are taken in Receive, which knows the time.
+void Lockstep::OnMessage(const Ping& /*m*/) {}
 void Lockstep::OnMessage(const Pong& /*m*/) {}
 
 void Lockstep::OnMessage(const Record& m) {
@@ -376,6 +379,13 @@ void Lockstep::Offer(uint32_t tick, uint8_t controls, uint64_t worldHash, int64_
   phase_.Sent(tick, nowMs);
   // After the record, so that a ping never leaves ahead of what it measures the trip of.
   if (tick % kPingEveryTicks == 0) Send(Ping{uint32_t(nowMs)});
+  // The peer's last ping goes back with this tick's messages rather than in a message of its own,
+  // saying how long it waited for them.
+  if (pong_.sinceMs >= 0) {
+    const int64_t held = std::clamp<int64_t>(nowMs - pong_.sinceMs, 0, UINT16_MAX);
+    Send(Pong{pong_.stamp, uint16_t(held)});
+    pong_ = {};
+  }
   if (tick <= received_) CompareHashes(tick);
 }
 

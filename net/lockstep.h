@@ -119,7 +119,7 @@ struct Answer {
 
 class Lockstep {
  public:
-  // The messages a peer can hold for its caller to send; as each tick queues at most four, a
+  // The messages a peer can hold for its caller to send; as each tick queues at most five, a
   // caller that sends after every call never comes near it.
   static constexpr int kOutgoing = 32;
   // Records of each side kept: from a few ticks behind the one being played to a few ahead.
@@ -259,6 +259,11 @@ class Lockstep {
 
   std::array<int64_t, kRoundTrips> roundTrips_{};
   int roundTripCount_ = 0;
+  struct PongDue {
+    uint32_t stamp = 0;
+    int64_t sinceMs = -1;  // when the ping came; -1 while none waits for its answer
+  };
+  PongDue pong_;
   TickPhase phase_;
 
   std::array<int64_t, 2> pauseAt_{-1, -1};  // by seat: the tick each seat's pause falls before

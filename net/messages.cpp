@@ -2,6 +2,7 @@
 // bytes, one writes them and one reads them back, checking every range as it goes.
 #include "net/messages.h"
 
+#include <array>
 #include <type_traits>
 #include <utility>
 
@@ -79,10 +80,14 @@ constexpr void Fields(Io& io, Bye& m) {
   io(m.reason);
   io(m.tick);
 }
-template <class Io, class M>
-requires std::is_same_v<M, Ping> || std::is_same_v<M, Pong>
-constexpr void Fields(Io& io, M& m) {
+template <class Io>
+constexpr void Fields(Io& io, Ping& m) {
   io(m.stamp);
+}
+template <class Io>
+constexpr void Fields(Io& io, Pong& m) {
+  io(m.stamp);
+  io(m.heldMs);
 }
 
 template <class Io>
@@ -228,6 +233,7 @@ Decoded DecodeBody(std::span<const uint8_t> body) {
 
 static_assert(1 + BodyBytes<WorldPart>() == kMaxMessageBytes);
 static_assert(BodyBytes<Hello>() < BodyBytes<WorldPart>());
+static_assert(std::is_same_v<std::variant_alternative_t<kHelloType - 1, Message>, Hello>);
 
 template <size_t... I>
 Decoded DecodeType(uint8_t type, std::span<const uint8_t> body, std::index_sequence<I...>) {
@@ -240,7 +246,18 @@ Decoded DecodeType(uint8_t type, std::span<const uint8_t> body, std::index_seque
   return decoded;
 }
 
+template <size_t... I>
+constexpr std::array<size_t, sizeof...(I)> MessageLengths(std::index_sequence<I...>) {
+  return {(1 + BodyBytes<std::variant_alternative_t<I, Message>>())...};
+}
+constexpr auto kMessageLengths =
+    MessageLengths(std::make_index_sequence<std::variant_size_v<Message>>());
+
 }  // namespace
+
+size_t MessageBytes(uint8_t type) {
+  return type >= 1 && type <= kMessageLengths.size() ? kMessageLengths[type - 1] : 0;
+}
 
 Encoded Encode(const Message& message) {
   Encoded out;

@@ -16,7 +16,7 @@ namespace kurpo::net {
 // Raised whenever a message changes its layout or its meaning. A hello keeps its first three
 // bytes (type and this version) in every version, so that any two builds can tell which one
 // refuses the other.
-constexpr uint16_t kProtocolVersion = 2;
+constexpr uint16_t kProtocolVersion = 3;
 
 // The input delay in ticks: what a player holds at tick t plays at tick t + d.
 constexpr uint8_t kMinDelay = 1;
@@ -107,8 +107,10 @@ struct Ping {
   uint32_t stamp = 0;
   bool operator==(const Ping&) const = default;
 };
+// The ping's stamp comes back with the tick's next messages, which say how long it was held here.
 struct Pong {
   uint32_t stamp = 0;
+  uint16_t heldMs = 0;
   bool operator==(const Pong&) const = default;
 };
 
@@ -147,6 +149,7 @@ struct Seam {
 // The type byte of each message is its place in this list plus one.
 using Message = std::variant<Hello, Welcome, Refuse, Record, DelayChange, Pause, Resume, Bye, Ping,
                              Pong, TakeUp, WorldPart, Seam>;
+constexpr uint8_t kHelloType = 1;
 
 // The longest message, a part of a world.
 constexpr size_t kMaxMessageBytes = 1 + 1 + 2 + kWorldPartBytes;
@@ -168,5 +171,9 @@ struct Decoded {
 };
 
 Decoded Decode(std::span<const uint8_t> bytes);
+
+// The whole length of a message of this type byte, the type included; 0 for a type no message has.
+// A hello's is this version's.
+size_t MessageBytes(uint8_t type);
 
 }  // namespace kurpo::net

@@ -63,11 +63,25 @@ void NetSession::Pump(int64_t nowMs) {
   Settle(nowMs);
 }
 
+static_assert(net::kMaxBundleBytes <= kLinkSendMax);
+
 void NetSession::Send() {
   net::Encoded message;
+  bundle_.Clear();
   while (peer_ && peer_->TakeOutgoing(message)) {
-    if (link_) link_->Send(message.View());
+    if (!bundle_.Add(message.View())) {
+      SendBundle();
+      bundle_.Add(message.View());
+    }
+    // A hello goes alone, so that a peer of any other version reads it as a hello and says so.
+    if (message.bytes[0] == net::kHelloType) SendBundle();
   }
+  SendBundle();
+}
+
+void NetSession::SendBundle() {
+  if (link_ && !bundle_.Empty()) link_->Send(bundle_.View());
+  bundle_.Clear();
 }
 
 void NetSession::Take(int64_t nowMs) {
@@ -85,12 +99,16 @@ void NetSession::Take(int64_t nowMs) {
       NextGame();
       continue;
     }
-    if (!peer_) continue;
-    peer_->Receive(std::span<const uint8_t>(buffer_.data() + 1, size_t(n - 1)), nowMs);
-    ServeTakeUp();
-    Send();
-    // A game taken up goes on before the next message, which may be a record of it.
-    Settle(nowMs);
+    // An empty one goes to the lockstep too, which refuses it.
+    std::span<const uint8_t> rest(buffer_.data() + 1, size_t(n - 1));
+    do {
+      if (!peer_ || state_ == State::Stopped) break;
+      peer_->Receive(net::TakeMessage(rest), nowMs);
+      ServeTakeUp();
+      Send();
+      // A game taken up goes on before the next message, which may be a record of it.
+      Settle(nowMs);
+    } while (!rest.empty());
   }
 }
 

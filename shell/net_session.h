@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 
+#include "net/bundle.h"
 #include "net/lockstep.h"
 #include "platform/platform.h"
 
@@ -108,7 +109,9 @@ class NetSession {
 
  private:
   void Open();
+  // Sends what the lockstep has to say, as few messages to the relay as hold it.
   void Send();
+  void SendBundle();
   void Take(int64_t nowMs);
   void Notice(uint8_t notice, uint8_t seat, int64_t nowMs);
   void Meet();
@@ -132,6 +135,7 @@ class NetSession {
   std::unique_ptr<NetLink> link_;
   std::optional<net::Lockstep> peer_;
   std::array<uint8_t, kLinkMessageMax + 1> buffer_{};
+  net::Bundle bundle_;  // what Send gathers for one message to the relay
   std::string why_;
   int64_t startMs_ = -1;     // the first pump
   int64_t seatedMs_ = -1;    // when the relay seated us where we asked

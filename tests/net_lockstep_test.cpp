@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "net/bundle.h"
 #include "platform/splitmix.h"
 #include "platform/tick_schedule.h"
 #include "sim/rules_version.h"
@@ -472,6 +473,43 @@ TEST(NetLockstepTest, TheOtherSidePlaysUpToTheTickThePlayerLeftAfter) {
   }
   EXPECT_EQ(guestPlayed, hostPlayed);
   EXPECT_EQ(guest.Ready(11, 0).state, Answer::State::Stopped);
+}
+
+// A host whose guest has said hello and been welcomed, with its own first words taken.
+void StartHost(Lockstep& host) {
+  host.Receive(Encode(Hello{kProtocolVersion, kRulesVersion, kGuestSeat, 0, 0}).View(), 0);
+  host.Receive(Encode(Welcome{}).View(), 0);
+  ASSERT_TRUE(host.Started());
+  Encoded message;
+  while (host.TakeOutgoing(message)) {
+  }
+}
+
+TEST(NetLockstepTest, APingIsAnsweredWithTheNextTicksMessagesInOneBundle) {
+  Lockstep host({.seat = kHostSeat, .seed = 3, .followRoundTrip = false});
+  StartHost(host);
+  host.Receive(Encode(Ping{1000}).View(), 50);
+  Encoded message;
+  EXPECT_FALSE(host.TakeOutgoing(message)) << "a ping is not answered on its own";
+
+  host.Offer(0, 5, 77, 80);
+  Bundle bundle;
+  while (host.TakeOutgoing(message))
+    ASSERT_TRUE(bundle.Add(message.View()));
+  std::vector<Message> said;
+  for (std::span<const uint8_t> rest = bundle.View(); !rest.empty();) {
+    const Decoded decoded = Decode(TakeMessage(rest));
+    ASSERT_TRUE(decoded.Ok()) << decoded.what;
+    said.push_back(decoded.message);
+  }
+  EXPECT_EQ(said, (std::vector<Message>{Record{0, 5, 77}, Ping{80}, Pong{1000, 30}}));
+
+  // The time the answer waited at the other side is not part of the trip.
+  host.Receive(Encode(Pong{80, 30}).View(), 180);
+  EXPECT_EQ(host.RoundTripMs(), 70);
+  host.Offer(1, 5, 77, 200);
+  while (host.TakeOutgoing(message))
+    EXPECT_NE(message.bytes[0], Encode(Pong{}).bytes[0]) << "one ping, one answer";
 }
 
 TEST(NetLockstepTest, BadMessagesInPlayAreRefusedWithTheirReason) {

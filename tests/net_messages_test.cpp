@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include <vector>
 
+#include "net/bundle.h"
 #include "sim/rules_version.h"
 
 namespace kurpo::net {
@@ -38,7 +41,7 @@ TEST(NetMessagesTest, EveryMessageComesBackFromItsBytes) {
       Resume{78, kHostSeat},
       Bye{Fault::Desync, 500},
       Ping{0xA1B2C3D4u},
-      Pong{1},
+      Pong{1, 65535},
       Hello{kProtocolVersion, kRulesVersion, kGuestSeat, 0, 0, 1, 0xFFFFFFFFu},
       TakeUp{4000, 3, kMaxWorldParts, kMaxSeams},
       Part(kMaxWorldParts - 1, uint16_t(kWorldPartBytes), 7),
@@ -136,6 +139,42 @@ TEST(NetMessagesTest, MalformedBytesAreRefusedWithTheirFault) {
     const Decoded decoded = Decode(c.bytes);
     EXPECT_EQ(decoded.fault, c.fault) << c.name << ": " << FaultText(decoded.fault);
     EXPECT_STRNE(decoded.what, "") << c.name;
+  }
+}
+
+// A bundle is its messages end to end; cut apart again, each is whole, and bytes that do not make
+// a message end the cutting with all that is left, for the decoder to refuse.
+TEST(NetMessagesTest, ABundleCutsBackIntoItsMessages) {
+  const std::vector<Message> messages = {Record{9, 3, 42}, Ping{7}, Pong{6, 2}, Part(0, 5, 1)};
+  Bundle bundle;
+  for (const Message& message : messages)
+    ASSERT_TRUE(bundle.Add(Encode(message).View()));
+  EXPECT_FALSE(bundle.Add(Encode(Bye{Fault::Left, 9}).View())) << "the bundle holds 512 bytes";
+  std::span<const uint8_t> rest = bundle.View();
+  for (const Message& message : messages)
+    EXPECT_EQ(Decode(TakeMessage(rest)).message, message);
+  EXPECT_TRUE(rest.empty());
+
+  struct Cut {
+    const char* name;
+    std::vector<uint8_t> tail;
+    Fault fault;
+  };
+  const Cut cuts[] = {
+      {"a record cut short", {4, 1, 2, 3}, Fault::WrongLength},
+      {"an unknown type", {0xEE, 1, 2, 3, 4, 5, 6}, Fault::UnknownType},
+      {"a type 0", {0, 4, 1, 0, 0, 0}, Fault::UnknownType},
+  };
+  for (const Cut& cut : cuts) {
+    SCOPED_TRACE(cut.name);
+    std::vector<uint8_t> bytes = Bytes(Ping{1});
+    bytes.insert(bytes.end(), cut.tail.begin(), cut.tail.end());
+    std::span<const uint8_t> left(bytes);
+    EXPECT_EQ(Decode(TakeMessage(left)).message, Message(Ping{1}));
+    const std::span<const uint8_t> last = TakeMessage(left);
+    EXPECT_EQ(last.size(), cut.tail.size());
+    EXPECT_EQ(Decode(last).fault, cut.fault);
+    EXPECT_TRUE(left.empty());
   }
 }
 

@@ -24,7 +24,7 @@ add_executable(kurpo_no_allocation_test ${CMAKE_CURRENT_SOURCE_DIR}/alloc/no_all
 target_compile_options(kurpo_no_allocation_test PRIVATE ${KURPO_WARNINGS}
                        $<$<CXX_COMPILER_ID:GNU>:-Wno-mismatched-new-delete>)
 target_link_libraries(kurpo_no_allocation_test PRIVATE kurpo_game kurpo_net kurpo_platform_headless
-                                                        kurpo_relay_core
+                                                        kurpo_relay_core kurpo_relay_server kurpo_shell
                                                         GTest::gtest GTest::gtest_main)
 gtest_discover_tests(kurpo_no_allocation_test DISCOVERY_TIMEOUT 60)
 

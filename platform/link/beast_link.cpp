@@ -13,13 +13,6 @@ namespace asio = boost::asio;
 namespace websocket = boost::beast::websocket;
 using boost::system::error_code;
 
-namespace {
-
-// Rounds of ready work one Pump runs at most: a completion may make the next one ready at once.
-constexpr int kPumpRounds = 64;
-
-}  // namespace
-
 BeastLink::BeastLink(LinkWatch* watch, std::string_view url, int connectMilliseconds)
     : watch_(watch), busy_(io_.get_executor()), ws_(io_), connectTimer_(io_) {
   LinkUrl parsed;
@@ -93,6 +86,7 @@ bool BeastLink::Send(std::span<const uint8_t> message) {
   if (state_ == LinkState::Closed || message.size() > kLinkSendMax || !sending_.Push(message))
     return false;
   WriteNext();
+  kicked_ = true;
   return true;
 }
 
@@ -101,40 +95,44 @@ void BeastLink::WriteNext() {
   writing_ = true;
   const std::span<const uint8_t> next = sending_.Front();
   ws_.async_write(asio::buffer(next.data(), next.size()),
-                  [this](const error_code& written, size_t /*bytes*/) {
+                  InArena([this](const error_code& written, size_t /*bytes*/) {
                     writing_ = false;
                     if (state_ != LinkState::Open) return;
                     if (written) return Failed("the link to " + target_ + " broke", written);
                     sending_.Pop();
                     WriteNext();
-                  });
+                  }));
 }
 
 void BeastLink::ReadNext() {
   if (state_ != LinkState::Open || reading_ || received_.Full()) return;
   reading_ = true;
-  ws_.async_read(readBuffer_, [this](const error_code& read, size_t bytes) {
-    reading_ = false;
-    if (state_ != LinkState::Open) return;
-    if (read == websocket::error::closed) {
-      const websocket::close_reason& said = ws_.reason();
-      std::string reason = target_ + " closed the link (" + std::to_string(said.code);
-      if (!said.reason.empty()) reason += ": " + std::string(said.reason.c_str());
-      return Fail(reason + ")");
-    }
-    if (read) return Failed("the link to " + target_ + " broke", read);
-    received_.Push({static_cast<const uint8_t*>(readBuffer_.data().data()), bytes});
-    readBuffer_.consume(bytes);
-    news_ = true;
-    ReadNext();
-  });
+  ws_.async_read(readBuffer_, InArena([this](const error_code& read, size_t bytes) {
+                   reading_ = false;
+                   if (state_ != LinkState::Open) return;
+                   if (read == websocket::error::closed) {
+                     const websocket::close_reason& said = ws_.reason();
+                     std::string reason =
+                         target_ + " closed the link (" + std::to_string(said.code);
+                     if (!said.reason.empty()) reason += ": " + std::string(said.reason.c_str());
+                     return Fail(reason + ")");
+                   }
+                   if (read) return Failed("the link to " + target_ + " broke", read);
+                   received_.Push({static_cast<const uint8_t*>(readBuffer_.data().data()), bytes});
+                   readBuffer_.consume(bytes);
+                   news_ = true;
+                   ReadNext();
+                 }));
 }
 
 int BeastLink::Receive(std::span<uint8_t> into) {
   const int size = received_.Take(into);
   if (size < 0) return -1;
   // A full queue had stopped reading: the slot just freed lets the next message in.
-  ReadNext();
+  if (!reading_) {
+    ReadNext();
+    kicked_ = true;
+  }
   return size;
 }
 
@@ -175,15 +173,18 @@ void BeastLink::Failed(std::string_view doing, const error_code& error) {
 }
 
 void BeastLink::Pump() {
-  for (int round = 0; round < kPumpRounds && io_.poll() > 0; ++round) {
-  }
+  if (state_ == LinkState::Open && !woke_ && !kicked_) return;
+  woke_ = false;
+  kicked_ = false;
+  // poll runs until nothing is ready, the completions that other completions made ready too.
+  io_.poll();
 }
 
 pollfd BeastLink::Wanted() const {
   pollfd wanted{-1, 0, 0};
   if (state_ == LinkState::Closed) return wanted;
   // Sockets are non-const to ask: the descriptor is fixed from the connect on.
-  auto& socket = const_cast<asio::ip::tcp::socket&>(ws_.next_layer());
+  auto& socket = const_cast<Socket&>(ws_.next_layer());
   if (!socket.is_open()) return wanted;
   wanted.fd = socket.native_handle();
   if (state_ == LinkState::Connecting || reading_) wanted.events |= POLLIN;

@@ -13,6 +13,7 @@
 #include <boost/beast/websocket/stream.hpp>
 #include <string>
 
+#include "platform/link/handler_arena.h"
 #include "platform/link/link_watch.h"
 #include "platform/link_url.h"
 #include "platform/message_ring.h"
@@ -35,8 +36,10 @@ class BeastLink final : public NetLink {
   int Receive(std::span<uint8_t> into) override;
   void Close() override;
 
-  // For the watch.
+  // For the watch. Pump runs the link's event loop only when there can be something for it: the
+  // socket woke the wait, the game started a read or a write, or the link is not simply open.
   void Pump();
+  void Woke() { woke_ = true; }
   bool TakeNews() { return std::exchange(news_, false); }
   bool HasMessage() const { return !received_.Empty(); }
   // The socket and what to wait on it for; fd -1 when there is nothing to wait for.
@@ -55,12 +58,24 @@ class BeastLink final : public NetLink {
   // The error's words, for a reason the player reads.
   void Failed(std::string_view doing, const boost::system::error_code& error);
 
+  // Wraps a completion so that its work's memory comes from the arena.
+  template <class Handler>
+  ArenaHandler<Handler> InArena(Handler handler) {
+    return {&arena_, std::move(handler)};
+  }
+
   LinkWatch* watch_;
+  // Before the io_context, which gives its unfinished work's memory back as it goes.
+  HandlerArena arena_;
   boost::asio::io_context io_;
   // An io_context that runs out of work stops, and polls nothing after until restarted; a link
   // that has stopped reading while its queue is full still has work to come.
   boost::asio::executor_work_guard<boost::asio::io_context::executor_type> busy_;
-  boost::beast::websocket::stream<boost::asio::ip::tcp::socket> ws_;
+  // The io_context's own executor rather than a type-erased one, which would wrap each
+  // completion in a block of the heap on its way to the handler.
+  using Socket = boost::asio::basic_stream_socket<boost::asio::ip::tcp,
+                                                  boost::asio::io_context::executor_type>;
+  boost::beast::websocket::stream<Socket> ws_;
   boost::asio::steady_timer connectTimer_;
   boost::beast::flat_static_buffer<kLinkMessageMax> readBuffer_;
   MessageRing<kLinkQueueSlots> sending_;
@@ -74,6 +89,8 @@ class BeastLink final : public NetLink {
   bool reading_ = false;
   bool writing_ = false;
   bool news_ = false;
+  bool woke_ = false;    // the wait saw the socket ready
+  bool kicked_ = false;  // work was started outside Pump, whose completion Pump must run
 };
 
 }  // namespace kurpo

@@ -62,6 +62,17 @@ size_t LinkWatch::Descriptors(std::span<pollfd> into) const {
   return written;
 }
 
+bool LinkWatch::Woke(std::span<const pollfd> waited) {
+  bool woke = false;
+  for (const pollfd& socket : waited) {
+    if (socket.revents == 0) continue;
+    woke = true;
+    for (size_t i = 0; i < count_; ++i)
+      if (links_[i]->Wanted().fd == socket.fd) links_[i]->Woke();
+  }
+  return woke;
+}
+
 int64_t LinkWatch::MicrosecondsToTimer() const {
   int64_t soonest = -1;
   for (size_t i = 0; i < count_; ++i) {
@@ -89,7 +100,7 @@ bool LinkWatch::WaitForMessage(NetLink& link, int milliseconds) {
     const int64_t wait = timer >= 0 ? std::min<int64_t>(timer, left) : left;
     pollfd wanted = beast.Wanted();
     const timespec limit{time_t(wait / 1'000'000), long(wait % 1'000'000 * 1000)};
-    ppoll(&wanted, 1, &limit, nullptr);
+    if (ppoll(&wanted, 1, &limit, nullptr) > 0) beast.Woke();
   }
   return false;
 }

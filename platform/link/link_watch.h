@@ -38,8 +38,11 @@ class LinkWatch {
   // message that came, or a change of its state.
   bool Pump();
   bool TakeNews();
-  // The sockets to wait on and for what; returns how many were written.
+  // The sockets to wait on and for what; returns how many were written. After the wait, Woke
+  // takes them back with what the wait saw: only a link whose socket woke reads it.
   size_t Descriptors(std::span<pollfd> into) const;
+  // True when one of them woke.
+  bool Woke(std::span<const pollfd> waited);
   // Microseconds until a link's timer falls due, or -1 when none is set.
   int64_t MicrosecondsToTimer() const;
 

@@ -585,6 +585,13 @@ class SdlPlatform final : public Platform {
       const bool throughRepeats = SleepsThroughRepeats();
       const bool unread = WaitOnce(!throughRepeats);
       if (display_.fd < 0) return;
+      // A wake by the network alone brought nothing from the display: a look at it would only
+      // read the connection for repeats, which a sleep through them leaves for the tick.
+      if (linkWoke_ && !displayReady_ && !TickDue()) {
+        onlyRepeats_ = onlyRepeats_ && throughRepeats;
+        if (LinksHaveNews()) return;
+        continue;
+      }
       // A wake for nothing but a held key's repeats needs no look at SDL's events. The look reads
       // what came into the X library's queue; without it SDL reads the connection itself. A sleep
       // through the repeats that the network cut short, with nothing come from the display, goes
@@ -625,15 +632,20 @@ class SdlPlatform final : public Platform {
     const int64_t link = links_.MicrosecondsToTimer();
     if (link >= 0 && (wait < 0 || link < wait)) wait = link;
     std::array<pollfd, kWatchedLinksMax> sockets{};
-    const std::span<const pollfd> linkWakes(sockets.data(), links_.Descriptors(sockets));
+    const std::span<pollfd> linkWakes(sockets.data(), links_.Descriptors(sockets));
+    linkWoke_ = false;
+    displayReady_ = false;
     if (display_.fd >= 0) {
       const bool watched = display || wait < 0;
-      return WaitForDisplay(watched ? display_.fd : -1, wait, linkWakes) || !watched;
+      displayReady_ = WaitForDisplay(watched ? display_.fd : -1, wait, linkWakes);
+      linkWoke_ = links_.Woke(linkWakes);
+      return displayReady_ || !watched;
     }
     // Without a display the links' sockets are the wait, looking at SDL's queue now and then.
     if (!links_.Empty()) {
       const int64_t look = kStopLookMilliseconds * 1000;
       WaitForDisplay(-1, wait < 0 ? look : std::min(wait, look), linkWakes);
+      links_.Woke(linkWakes);
       return false;
     }
     // No display connection to wait on: SDL's own wait, leaving what came in the queue. Some of
@@ -679,6 +691,8 @@ class SdlPlatform final : public Platform {
   bool ticking_ = false;       // the game window exists
   bool ticksWanted_ = true;    // the game has a use for them
   bool onlyRepeats_ = false;   // the last wake found nothing but a held key's repeats
+  bool displayReady_ = false;  // the last wait saw the display's connection ready
+  bool linkWoke_ = false;      // the last wait saw a link's socket ready
   DisplayConnection display_;  // the X connection, where there is one
   bool displayUnread_ = true;  // a wake found it with something that SDL has not read yet
   std::atomic<bool> closeRequested_{false};

@@ -55,7 +55,7 @@ constexpr size_t kWakesMax = 10;
 
 }  // namespace
 
-bool WaitForDisplay(int fd, int64_t microseconds, std::span<const pollfd> links) {
+bool WaitForDisplay(int fd, int64_t microseconds, std::span<pollfd> links) {
   // poll passes over a negative descriptor: without a display or a stop pipe it sleeps.
   std::array<pollfd, kWakesMax> wakes{{{fd, POLLIN, 0}, {StopSignalFd(), POLLIN, 0}}};
   const size_t watched = std::min(links.size(), wakes.size() - 2);
@@ -66,6 +66,8 @@ bool WaitForDisplay(int fd, int64_t microseconds, std::span<const pollfd> links)
   // Whatever ends the wait, the caller looks at the events and the clock again.
   if (ppoll(wakes.data(), nfds_t(2 + watched), microseconds >= 0 ? &limit : nullptr, nullptr) <= 0)
     return false;
+  for (size_t i = 0; i < watched; ++i)
+    links[i].revents = wakes[2 + i].revents;
   // A connection in trouble has something to read too: the X library tells what.
   return fd >= 0 && wakes[0].revents != 0;
 }

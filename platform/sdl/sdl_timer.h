@@ -38,6 +38,6 @@ bool DisplayQueued(const DisplayConnection& connection);
 // sockets is ready for what it waits for, a signal comes, the program is asked to stop
 // (sdl_signals.h) or the time is up; without a connection (fd < 0) it waits for the rest only. A
 // negative time waits with no limit. Returns whether the connection has something to read.
-bool WaitForDisplay(int fd, int64_t microseconds, std::span<const pollfd> links = {});
+bool WaitForDisplay(int fd, int64_t microseconds, std::span<pollfd> links = {});
 
 }  // namespace kurpo

@@ -1,11 +1,13 @@
 // Play allocates nothing: 10,000 ticks of a busy two-player game, to GAME OVER and its caption,
 // without one heap allocation, nor pausing and resuming it with the sign over the frame, nor the
-// lockstep of a game on two machines, nor the relay's forwarding of their messages. A program of
+// lockstep of a game on two machines, nor two seats' sessions and links through a relay, nor the
+// relay's forwarding of their messages. A program of
 // its own, since it replaces the global operator new.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -16,7 +18,9 @@
 #include "platform/headless/headless_platform.h"
 #include "relay/outbox.h"
 #include "relay/rooms.h"
+#include "relay/server/hosted_relay.h"
 #include "shell/game_window.h"
+#include "shell/net_session.h"
 #include "tests/bench/allocation_counter.h"
 #include "tests/soak/random_play.h"
 
@@ -169,6 +173,54 @@ TEST(NoAllocationNet, LockstepTicksWithDelaysAndPauses) {
   EXPECT_GE(pauses, kTicks / 1000);
   EXPECT_EQ(highestDelay, 2);
   EXPECT_EQ(host.Stopped(), nullptr);
+}
+
+// Two seats' sessions on this thread, each with its link, through a relay of its own on another
+// thread: once both have played a few ticks, 300 more of them, every record, ping and answer sent
+// and taken through the sockets, allocate nothing on this thread.
+TEST(NoAllocationNet, TwoSeatsThroughARelayOnceWarm) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  auto nowMs = [start] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  };
+  const relay::HostedRelay relay({.address = "127.0.0.1", .port = 0}, 1'000'000);
+  const std::string url =
+      "ws://127.0.0.1:" + std::to_string(relay.Listening().port) + "/room/NOALLOC1";
+  HeadlessPlatform hostPlatform;
+  HeadlessPlatform guestPlatform;
+  NetSession host(hostPlatform, {.url = url, .seat = net::kHostSeat, .seed = 5});
+  NetSession guest(guestPlatform, {.url = url, .seat = net::kGuestSeat});
+  const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(20);
+  auto pump = [&] {
+    for (auto [session, platform] : {std::pair{&host, &hostPlatform}, {&guest, &guestPlatform}}) {
+      NetLink* link = session->Link();
+      if (link != nullptr && link->State() != LinkState::Closed) platform->WaitForMessage(*link, 1);
+      session->Pump(nowMs());
+    }
+    return Clock::now() < giveUp;
+  };
+  while ((host.GetState() != NetSession::State::Started ||
+          guest.GetState() != NetSession::State::Started) &&
+         pump()) {
+  }
+  ASSERT_EQ(host.GetState(), NetSession::State::Started) << host.Why();
+
+  long allocations = 0;
+  for (uint32_t tick = 0; tick < 330; ++tick) {
+    const long before = AllocationCountOnThisThread();
+    host.Offer(tick, uint8_t(tick % 32), 7, nowMs());
+    guest.Offer(tick, uint8_t(~tick % 32), 7, nowMs());
+    bool hostReady = false;
+    bool guestReady = false;
+    while (!(hostReady && guestReady) && pump()) {
+      hostReady = hostReady || host.Ready(tick, nowMs()).state == net::Answer::State::Ready;
+      guestReady = guestReady || guest.Ready(tick, nowMs()).state == net::Answer::State::Ready;
+    }
+    ASSERT_TRUE(hostReady && guestReady) << "tick " << tick << ": " << host.Why() << guest.Why();
+    if (tick >= 30) allocations += AllocationCountOnThisThread() - before;
+  }
+  EXPECT_EQ(allocations, 0);
 }
 
 // Two seats and a watcher through the relay's table, each message queued for its connections as

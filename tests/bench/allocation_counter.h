@@ -5,5 +5,7 @@
 namespace kurpo::testing {
 
 long AllocationCount();
+// Only those of the calling thread.
+long AllocationCountOnThisThread();
 
 }  // namespace kurpo::testing

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# What a game on two machines costs the desktop game against a game alone, as a player's machine
-# pays it: the CPU of all the game's threads per 100 ms tick, read from the kernel's counts, in a
-# virtual X server, in turns. A local game for two from the menu, and the same desktop joined as
-# player 2 to a kurpo-trace --live host through a kurpo-relay of its own (the other machine and the
-# relay, elsewhere in a real game, are not counted); in both, J held on this keyboard. Figures are
-# printed, never judged.
+# What a game on two machines costs the desktop game against the same game alone, as a player's
+# machine pays it: the CPU of all the game's threads per 100 ms tick, read from the kernel's
+# counts, in a virtual X server, in turns. The desktop joins as player 2 a kurpo-trace --live host
+# through a kurpo-relay of its own (the other machine and the relay, elsewhere in a real game, are
+# not counted); then it plays a recording of that game again alone, so that both
+# phases draw the same game tick for tick and only the network differs. In both, J is held on
+# this keyboard. Figures are printed, never judged.
 #
 # Usage: net_cost.sh KURPO KURPO_RELAY KURPO_TRACE [SECONDS [TURNS]]
 set -uo pipefail
@@ -69,12 +70,14 @@ end() {
   wait "$1" 2>/dev/null
 }
 
-# play NAME: J held for a second, then measured; the game ends after.
+# play NAME [PID]: J held for a second, then measured; the game ends after, once PID (the host,
+# whose ticks end the game and so close its recording) has ended, for at most 20 s.
 play() {
   xdotool keydown j
   sleep 1
   measure "$1"
   xdotool keyup j
+  [ -n "${2:-}" ] && timeout 20 tail --pid="$2" -f /dev/null
   end "$GAME_PID"
   GAME_PID=""
 }
@@ -85,32 +88,43 @@ window_up() {
     xdotool search --pid "$GAME_PID" >/dev/null 2>&1 && return 0
     sleep 0.05
   done
-  echo "net_cost: no window came"
+  echo "net_cost: no window came"; tail -3 "$WORK/game.err"
   exit 1
 }
 
-ticks=$(((SECONDS_A_PHASE + 20) * 10))
-for turn in $(seq "$TURNS"); do
-  "$GAME" 2>>"$WORK/game.err" &
-  GAME_PID=$!
-  window_up
-  sleep 1
-  xdotool key Down Return  # two players; the menu pauses a second over its choice
-  sleep 1.6
-  play local
-
-  room="COST$(printf '%04d' "$turn")"
+ticks=$(((SECONDS_A_PHASE + 5) * 10))
+# net_game TURN [OPTIONS...]: the desktop joins a new room's host and plays; measured as "net".
+net_game() {
+  local room
+  room="COST$(printf '%04d' "$1")"
+  shift
   timeout $((SECONDS_A_PHASE + 40)) "$TRACE" --net "ws://127.0.0.1:$PORT/room/$room" --seat 1 \
     --live --ticks "$ticks" >/dev/null 2>>"$WORK/host.err" &
   HOST_PID=$!
   sleep 0.5
-  "$GAME" --join "ws://127.0.0.1:$PORT/room/$room" 2>>"$WORK/game.err" &
+  "$GAME" --join "ws://127.0.0.1:$PORT/room/$room" "$@" 2>>"$WORK/game.err" &
   GAME_PID=$!
   window_up
   sleep 1.5
-  play net
+  play net "$HOST_PID"
   end "$HOST_PID"
   HOST_PID=""
+}
+
+# The game both phases play, recorded once beforehand, as a recording's writes cost a tick too: the
+# host's seed and keys are the same every time, and J is held from the same moment on.
+net_game 0 --record "$WORK/game.rec"
+rm -f "$WORK/net"
+[ -s "$WORK/game.rec" ] || { echo "net_cost: the net game left no recording"; exit 1; }
+for turn in $(seq "$TURNS"); do
+  net_game "$turn"
+  # The same game alone, from the same moment on: its first tick comes as soon as the window
+  # does, where the net game's came once the seats had met, a moment after.
+  "$GAME" --replay "$WORK/game.rec" 2>>"$WORK/game.err" &
+  GAME_PID=$!
+  window_up
+  sleep 1.5
+  play local
 done
 
 # Means of µs and wakes per tick, and each turn's µs.
@@ -119,6 +133,6 @@ each() { awk '{print $1}' "$WORK/$1" | tr '\n' ' ' | sed 's/ $//'; }
 read -r local_us local_wakes <<<"$(mean local)"
 read -r net_us net_wakes <<<"$(mean net)"
 echo "net cost, the desktop's threads per 100 ms tick in play, J held, $SECONDS_A_PHASE s a phase," \
-  "$TURNS turns: local $local_us µs ($(each local); $local_wakes wakes a tick)," \
+  "$TURNS turns: the same game alone $local_us µs ($(each local); $local_wakes wakes a tick)," \
   "net $net_us µs ($(each net); $net_wakes wakes a tick)," \
   "net / local $(awk -v a="$local_us" -v b="$net_us" 'BEGIN {printf "%.2f", (a > 0 ? b / a : 0)}')"

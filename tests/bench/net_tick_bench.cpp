@@ -19,6 +19,7 @@
 #include "shell/input_sample.h"
 #include "shell/net_session.h"
 #include "sim/world_hash.h"
+#include "tests/bench/allocation_counter.h"
 #include "tests/bench/busy_world.h"
 
 namespace kurpo::bench {
@@ -127,6 +128,8 @@ void BM_NetTickAgainstLocal(benchmark::State& state) {
   int64_t localNs = 0;
   int64_t netNs = 0;
   bool stopped = false;
+  // Every thread's allocations count: this seat's, the other seat's and the relay's.
+  const long allocationsBefore = testing::AllocationCount();
   while (state.KeepRunning()) {
     const int64_t before = ThreadCpuNs();
     local.Restore();
@@ -141,6 +144,7 @@ void BM_NetTickAgainstLocal(benchmark::State& state) {
     localNs += between - before;
     netNs += ThreadCpuNs() - between;
   }
+  const long allocations = testing::AllocationCount() - allocationsBefore;
   host.Leave();
   guestThread.join();
   if (stopped) {
@@ -151,6 +155,7 @@ void BM_NetTickAgainstLocal(benchmark::State& state) {
   state.counters["local_cpu_us"] = double(localNs) / ticks / 1000;
   state.counters["net_cpu_us"] = double(netNs) / ticks / 1000;
   state.counters["net_to_local"] = double(netNs) / double(localNs);
+  state.counters["allocs_per_tick"] = double(allocations) / ticks;
 }
 BENCHMARK(BM_NetTickAgainstLocal)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
