@@ -167,6 +167,10 @@ class Platform {
   // Stops whatever is playing.
   virtual void SilenceSounds() = 0;
 
+  // A steady count of milliseconds for a game on two machines: its waits, round trips and
+  // give-up times. The rules never see it; the tick stays the game's only clock.
+  virtual int64_t NetMilliseconds() = 0;
+
   // A link to ws://HOST:PORT/PATH, connecting at once; one whose address is refused comes closed,
   // with the reason. While it lives, the event wait tells of it with Net events. nullptr where the
   // platform has no network.

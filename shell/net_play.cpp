@@ -1,7 +1,6 @@
 // The game window's part in a game on two machines: no menu, the waiting sign while the seats
 // meet, each tick run once both seats' records are there, the pause and the leaving shared, and
 // the end of the game on both machines together.
-#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -33,9 +32,7 @@ void GameWindow::PlayOverNet(const NetGameSetup& setup) {
 }
 
 int64_t GameWindow::Net_Now() {
-  const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::steady_clock::now().time_since_epoch())
-                          .count();
+  const int64_t now = platform_.NetMilliseconds();
   if (net_->startMs < 0) net_->startMs = now;
   return now - net_->startMs;
 }

@@ -1,6 +1,8 @@
 // The platform without a screen: windows are images in memory, events and held keys are scripted.
 #include "platform/headless/headless_platform.h"
 
+#include <chrono>
+
 namespace kurpo {
 
 HeadlessPlatform::HeadlessPlatform(uint64_t seed) : seed_(seed) {
@@ -129,6 +131,12 @@ void HeadlessPlatform::EndProgram(int status) {
 }
 
 // A new game re-seeds "from the clock": here the clock is the seed the caller gave.
+int64_t HeadlessPlatform::NetMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 uint64_t HeadlessPlatform::SeedRandomFromClock() {
   ++seedings;
   generator_.state = seed_;

@@ -240,6 +240,7 @@ class SdlPlatform final : public Platform {
   void PlaySounds(SoundSet effects) override { audio_.Play(effects); }
   void SilenceSounds() override { audio_.Silence(); }
 
+  int64_t NetMilliseconds() override { return int64_t(SDL_GetTicks64()); }
   std::unique_ptr<NetLink> OpenLink(std::string_view url) override { return links_.Open(url); }
 
  private:

@@ -290,6 +290,7 @@ class WebPlatform final : public Platform {
   void PlaySounds(SoundSet effects) override { PagePlaySounds(effects, kSoundVoices); }
   void SilenceSounds() override { PageSilenceSounds(); }
 
+  int64_t NetMilliseconds() override { return int64_t(emscripten_get_now()); }
   std::unique_ptr<NetLink> OpenLink(std::string_view url) override { return links_.Open(url); }
   // A test page's link may give up on a silent server sooner than the game's does.
   std::unique_ptr<NetLink> OpenLink(std::string_view url, int connectMilliseconds) {
