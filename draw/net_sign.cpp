@@ -30,8 +30,9 @@ void DrawNetSign(Image& shown, TextRenderer& text, const Image& frame, std::stri
                   sign_style::kTextPoints, sign_style::kWhite);
     y += kLine;
   }
+  // An empty word leaves its place without a button.
   for (size_t i = 0; i < buttons.size() && i < std::size(kSignButtons); ++i)
-    DrawSignButton(sign, kSignButtons[i], buttons[i]);
+    if (!buttons[i].empty()) DrawSignButton(sign, kSignButtons[i], buttons[i]);
 }
 
 }  // namespace kurpo

@@ -116,6 +116,8 @@ class GameWindow final : public Frm_mainO {
                     std::string_view line3 = {}, std::span<const std::string_view> buttons = {});
   // After a game, before the next: the next game's sign is up.
   bool Net_BetweenGames() const;
+  // Before the first game, while the seats meet.
+  bool Net_Meeting() const;
   // This seat asks for the next game, once.
   void Net_AskNextGame();
   void Net_ShowWaiting();

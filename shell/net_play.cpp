@@ -252,17 +252,19 @@ void GameWindow::Net_Away() {
   }
 }
 
-// Played by touch, the pause sign's buttons do what Space and Esc Esc do, for both machines, and
-// the next game's sign's what Enter and Esc do; the other signs of a game for two have none.
+// Played by touch, the pause sign's buttons do what Space and Esc Esc do, for both machines, the
+// next game's sign's what Enter and Esc do, and the meeting sign's one what Esc does; the other
+// signs of a game for two have none.
 void GameWindow::Net_Click(int32_t x, int32_t y) {
   NetPlay& net = *net_;
   const bool betweenGames = Net_BetweenGames();
-  if (net.ending || !(betweenGames || (net.inGame && net.pausedBy != 0))) return;
+  const bool paused = net.inGame && net.pausedBy != 0;
+  if (net.ending || !(betweenGames || paused || Net_Meeting())) return;
   switch (SignButtonAt(x, y)) {
     case SignButton::PlayOn:
       if (betweenGames) {
         Net_AskNextGame();
-      } else {
+      } else if (paused) {
         net.session->Resume();
         Net_Advance();
       }
@@ -275,15 +277,20 @@ void GameWindow::Net_Click(int32_t x, int32_t y) {
   }
 }
 
-// The pause sign and the next game's sign tell what the platform offers; the signs of the
-// meeting stay as they are.
+// The pause sign, the meeting's and the next game's tell what the platform offers; the signs of
+// waiting for the other seat stay as they are.
 void GameWindow::Net_OffersChanged() {
   if (net_->pausedBy != 0 && net_->inGame && !net_->ending) Sign_Show();
-  if (Net_BetweenGames()) Net_ShowWaiting();
+  if (Net_BetweenGames() || Net_Meeting()) Net_ShowWaiting();
 }
 
 bool GameWindow::Net_BetweenGames() const {
   return !net_->ending && !net_->inGame && net_->gamesPlayed > 0 && net_->session &&
+         net_->session->GetState() != NetSession::State::Stopped;
+}
+
+bool GameWindow::Net_Meeting() const {
+  return !net_->ending && !net_->inGame && net_->gamesPlayed == 0 && net_->session &&
          net_->session->GetState() != NetSession::State::Stopped;
 }
 
@@ -393,12 +400,18 @@ void GameWindow::Net_ShowWaiting() {
   const std::string other = PlayerName(session.OtherSeat());
   if (net.gamesPlayed == 0) {
     const bool here = session.GetState() != NetSession::State::Joining;
+    // A screen with no keys leaves by the touch sign's leave button.
+    static constexpr std::string_view kLeaveButton[] = {"", "leave"};
+    const std::string_view leave = touch ? std::string_view() : "Esc leaves";
+    const std::span<const std::string_view> buttons =
+        touch ? std::span<const std::string_view>(kLeaveButton)
+              : std::span<const std::string_view>();
     if (net.setup.seat == net::kHostSeat) {
       Net_ShowSign("room " + net.setup.room, net.setup.address,
-                   here ? other + " is here" : "waiting for " + other, "Esc leaves");
+                   here ? other + " is here" : "waiting for " + other, leave, buttons);
     } else {
       Net_ShowSign("JOINING", net.setup.url, here ? other + " is here" : "waiting for " + other,
-                   "Esc leaves");
+                   leave, buttons);
     }
     return;
   }

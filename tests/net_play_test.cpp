@@ -236,6 +236,29 @@ TEST(NetPlayTest, TwoWindowsPlayOneGamePauseTogetherAndTheOneLeftIsTold) {
   EXPECT_NE(hostHashes.front().second, hostHashes.back().second);
 }
 
+// Played by touch, a host waiting for its guest leaves by the meeting sign's button.
+TEST(NetPlayTest, AHostWaitingByTouchLeavesByTheSignsButton) {
+  relay::HostedRelay relay({.address = "127.0.0.1", .port = 0}, 1'000'000);
+  const std::string address = "ws://127.0.0.1:" + std::to_string(relay.Listening().port);
+  Seat host;
+  host.platform.offers.touch = true;
+  host.Start({.url = address + "/room/NETPLAY3",
+              .seat = net::kHostSeat,
+              .room = "NETPLAY3",
+              .address = address});
+  ASSERT_TRUE(Eventually([&] {
+    const NetPlay* net = host.window.Net();
+    return net != nullptr && net->session && net->session->Link() != nullptr &&
+           net->session->Link()->State() == LinkState::Open;
+  })) << "the host's link did not open";
+  // Where "play again" stands on the next game's sign there is no button here.
+  host.Tap(kSignButtons[0]);
+  host.Tap(kSignButtons[1]);
+  ASSERT_TRUE(Eventually([&] { return host.status != -1; })) << "the tap on leave did not end it";
+  host.thread.join();
+  EXPECT_EQ(host.status, 0);
+}
+
 // Played by touch, a screen with no keys plays again and leaves by the next game's sign's buttons.
 TEST(NetPlayTest, AfterAGamePlayedByTouchTheSignsButtonsPlayAgainAndLeave) {
   relay::HostedRelay relay({.address = "127.0.0.1", .port = 0}, 1'000'000);

@@ -79,6 +79,12 @@ WebLink* WebLinks::Find(int id) const {
   return nullptr;
 }
 
+void WebLinks::CloseAll() {
+  for (WebLink* link : links_) {
+    if (link != nullptr) link->Close();
+  }
+}
+
 void WebLinks::Forget(const WebLink* link) {
   auto* found = std::find(links_.begin(), links_.end(), link);
   if (found != links_.end()) *found = nullptr;

@@ -43,6 +43,8 @@ class WebLinks {
   // The page's one set of links, for the script's calls; nullptr before there is one.
   static WebLinks* OfPage();
   WebLink* Find(int id) const;
+  // Closes every link, telling the other side: a page that has ended holds no seat anywhere.
+  void CloseAll();
   // Where the script puts a message that came, or a reason, before it calls in.
   uint8_t* Inbox() { return inbox_.data(); }
 

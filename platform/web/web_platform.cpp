@@ -260,6 +260,7 @@ class WebPlatform final : public Platform {
 
   [[noreturn]] void EndProgram(int status) override {
     StopTimer();
+    links_.CloseAll();
     ended_ = true;
     PageEnd(status);
     for (;;)

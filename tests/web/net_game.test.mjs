@@ -257,20 +257,31 @@ for (const run of kCases) {
   });
 }
 
-test('a first touch on a page that waits for its guest keeps the waiting sign', async () => {
+test('a page that waits for its guest, once played by touch, leaves by its sign\'s button',
+     async () => {
   const r = await h.startRelay();
   relays.push(r);
   const page = await netPage(kDesktop, `host&relay=ws://127.0.0.1:${r.port}&room=TAPPED12`);
   await r.said(/room TAPPED12 opened/);
   const waiting = await page.evaluate(() => window.testFrameHash());
   const sea = await boxOf(page, 'game');
-  await fingers(page, 'touchStart', [[1, sea.x + 20, sea.y + 20]]);
+  const at = (x, y) => [sea.x + x * sea.width / 400, sea.y + y * sea.height / 300];
+  // A first touch on the sea, where no button is, only makes it a page played by touch: the sign
+  // then has a leave button where it said Esc leaves.
+  await fingers(page, 'touchStart', [[1, ...at(20, 20)]]);
   await fingers(page, 'touchEnd', []);
   await page.evaluate(() => window.kurpo.idle());
   assert.ok(await page.$eval('body', (body) => body.classList.contains('touch')),
             'the page is played by touch from now on');
-  assert.equal(await page.evaluate(() => window.testFrameHash()), waiting,
-               'the sign still says whom the room waits for');
+  assert.equal(await page.$eval('body', (body) => body.classList.contains('ended')), false,
+               'a touch beside the button does not leave');
+  assert.notEqual(await page.evaluate(() => window.testFrameHash()), waiting,
+                  'the sign shows its leave button');
+  await page.touchscreen.tap(...at(276, 166));
+  await page.evaluate(() => { window.kurpo.tick(30); });
+  await page.waitForFunction(() => document.body.classList.contains('ended'),
+                             { timeout: kPatienceMs });
+  await r.said(/room TAPPED12 closed/);
   assert.deepEqual(page.errors, []);
   await page.close();
 });
