@@ -28,3 +28,11 @@ target_compile_definitions(relay_cluster_tests
 
 # Hostile clients against the real kurpo-relay, with a pair of seats playing on beside them.
 kurpo_relay_tests(relay_hostile_tests relay/relay_hostile_test.cpp)
+
+# The server's forwarding allocates nothing once warm, counted by a replaced global operator new.
+add_executable(relay_allocation_tests ${CMAKE_CURRENT_SOURCE_DIR}/relay/relay_allocation_test.cpp)
+target_compile_options(relay_allocation_tests PRIVATE ${KURPO_WARNINGS}
+                       $<$<CXX_COMPILER_ID:GNU>:-Wno-mismatched-new-delete>)
+target_link_libraries(relay_allocation_tests PRIVATE kurpo_relay_server Boost::headers
+                                                     Threads::Threads GTest::gtest GTest::gtest_main)
+gtest_discover_tests(relay_allocation_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60 LABELS relay)

@@ -66,10 +66,12 @@ sending a record-sized message ten times a second, and after a second of warming
 S seconds (1 to 3600) how long the relay takes to forward them. The seats are shared among T
 threads (1 to 64, by default 4). Prints each second's rooms, messages and forward latency (median,
 99th percentile, most), the tool's own CPU use (100 is one core) and, given the relay's PID, the
-relay's CPU use and resident memory; last, one line of JSON with the keys rooms, messages, p50_ms,
-p99_ms, max_ms, relay_cpu_percent and relay_rss_mb (null without a PID). Run the relay with
---connections-per-address above 2 N. Status 0 when every room played to the end, 1 when one did
-not, 2 for a command line it refuses.
+relay's CPU use (and its parts in its own code and in the kernel) and resident memory; last, one
+line of JSON with the keys rooms, messages, p50_ms, p99_ms, max_ms, relay_cpu_percent and
+relay_rss_mb, then relay_user_cpu_percent and relay_system_cpu_percent (null without a PID). On
+loopback the kernel bills the relay for delivering what it sends to this tool's sockets. Run the
+relay with --connections-per-address above 2 N. Status 0 when every room played to the end, 1 when
+one did not, 2 for a command line it refuses.
 )";
 
 struct Options {
@@ -309,10 +311,14 @@ struct Worker {
   }
 };
 
-// The relay's CPU time in seconds and resident memory in MB, from /proc; nothing once it is gone.
+// The relay's CPU time in seconds, in its own code and in the kernel, and resident memory in MB,
+// from /proc; nothing once it is gone. On loopback the kernel's share holds the receiving end's
+// work for every byte the relay sends, the load tool's sockets' as well as its own.
 struct ProcessUse {
-  double cpu_seconds = 0;
+  double user_seconds = 0;
+  double system_seconds = 0;
   double rss_mb = 0;
+  double CpuSeconds() const { return user_seconds + system_seconds; }
 };
 std::optional<ProcessUse> ReadProcessUse(int pid) {
   const std::string base = "/proc/" + std::to_string(pid);
@@ -332,7 +338,7 @@ std::optional<ProcessUse> ReadProcessUse(int pid) {
                   &utime, &stime, &rss_pages) != 3)
     return std::nullopt;
   const double ticks = double(sysconf(_SC_CLK_TCK));
-  return ProcessUse{double(utime + stime) / ticks,
+  return ProcessUse{double(utime) / ticks, double(stime) / ticks,
                     double(rss_pages) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)};
 }
 
@@ -440,13 +446,15 @@ int Run(const Options& options) {
                 rooms_at_end, second_ms.size(), p.p50, p.p99, p.max);
     const std::optional<ProcessUse> own = ReadProcessUse(int(getpid()));
     if (own && own_last)
-      std::printf("  load CPU %.1f %%", 100.0 * (own->cpu_seconds - own_last->cpu_seconds));
+      std::printf("  load CPU %.1f %%", 100.0 * (own->CpuSeconds() - own_last->CpuSeconds()));
     own_last = own;
     if (options.relay_pid) {
       const std::optional<ProcessUse> use = ReadProcessUse(*options.relay_pid);
       if (use && use_last)
-        std::printf("  relay CPU %.1f %%  RSS %.1f MB",
-                    100.0 * (use->cpu_seconds - use_last->cpu_seconds), use->rss_mb);
+        std::printf("  relay CPU %.1f %% (user %.1f, system %.1f)  RSS %.1f MB",
+                    100.0 * (use->CpuSeconds() - use_last->CpuSeconds()),
+                    100.0 * (use->user_seconds - use_last->user_seconds),
+                    100.0 * (use->system_seconds - use_last->system_seconds), use->rss_mb);
       use_last = use;
     }
     std::printf("\n");
@@ -464,19 +472,26 @@ int Run(const Options& options) {
   for (const std::unique_ptr<Worker>& worker : workers)
     run_ms.insert(run_ms.end(), worker->tally.run_ms.begin(), worker->tally.run_ms.end());
   const Percentiles p = Of(run_ms);
-  std::string cpu = "null", rss = "null";
+  std::string cpu = "null", user_cpu = "null", system_cpu = "null", rss = "null";
   if (use_before && use_after) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f",
-                  100.0 * (use_after->cpu_seconds - use_before->cpu_seconds) / measured_s);
-    cpu = text;
-    std::snprintf(text, sizeof text, "%.1f", use_after->rss_mb);
-    rss = text;
+    auto figure = [](double value) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.1f", value);
+      return std::string(text);
+    };
+    const ProcessUse from = use_before.value_or(ProcessUse{});
+    const ProcessUse to = use_after.value_or(ProcessUse{});
+    cpu = figure(100.0 * (to.CpuSeconds() - from.CpuSeconds()) / measured_s);
+    user_cpu = figure(100.0 * (to.user_seconds - from.user_seconds) / measured_s);
+    system_cpu = figure(100.0 * (to.system_seconds - from.system_seconds) / measured_s);
+    rss = figure(to.rss_mb);
   }
   std::printf(
       "{\"rooms\": %d, \"messages\": %zu, \"p50_ms\": %.3f, \"p99_ms\": %.3f, \"max_ms\": %.3f, "
-      "\"relay_cpu_percent\": %s, \"relay_rss_mb\": %s}\n",
-      rooms_at_end, messages, p.p50, p.p99, p.max, cpu.c_str(), rss.c_str());
+      "\"relay_cpu_percent\": %s, \"relay_rss_mb\": %s, \"relay_user_cpu_percent\": %s, "
+      "\"relay_system_cpu_percent\": %s}\n",
+      rooms_at_end, messages, p.p50, p.p99, p.max, cpu.c_str(), rss.c_str(), user_cpu.c_str(),
+      system_cpu.c_str());
   if (rooms_at_end < options.rooms || seats_lost() > 0) {
     std::fprintf(stderr, "relay-load: %d of %d rooms played to the end, %d seats lost\n",
                  rooms_at_end, options.rooms, seats_lost());

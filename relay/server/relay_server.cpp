@@ -2,13 +2,15 @@
 // its room, and then reads whole messages and writes what the table sends it, one write at a
 // time from a bounded queue. The table decides; this file only carries out. A forwarded message
 // costs no allocation once the connections are warm: the table's actions are used again for
-// every message read, and each queue keeps its buffers.
+// every message read, each queue keeps its buffers, and each connection's reads and writes keep
+// the room their operations take (relay/server/handler_memory.h).
 #include <utility>  // before Asio: GCC 12 in C++20 needs it for Asio's awaitable.hpp
 
 #include "relay/server/relay_server.h"
 
 #include "relay/origins.h"
 #include "relay/outbox.h"
+#include "relay/server/handler_memory.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -202,7 +204,9 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void ReadNext() {
     ws_.async_read(buffer_,
-                   [self = shared_from_this()](error_code error, size_t) { self->OnRead(error); });
+                   WithMemory(read_memory_, [self = shared_from_this()](error_code error, size_t) {
+                     self->OnRead(error);
+                   }));
   }
 
   void OnRead(error_code error) {
@@ -226,13 +230,14 @@ class Session : public std::enable_shared_from_this<Session> {
     }
     writing_ = true;
     const std::span<const uint8_t> front = queue_.Front();
-    ws_.async_write(asio::buffer(front.data(), front.size()),
-                    [self = shared_from_this()](error_code error, size_t) {
-                      self->writing_ = false;
-                      if (error) return self->Shut();
-                      self->queue_.Pop();
-                      self->WriteNext();
-                    });
+    ws_.async_write(
+        asio::buffer(front.data(), front.size()),
+        WithMemory(write_memory_, [self = shared_from_this()](error_code error, size_t) {
+          self->writing_ = false;
+          if (error) return self->Shut();
+          self->queue_.Pop();
+          self->WriteNext();
+        }));
   }
 
   void SayGoodbye() {
@@ -242,6 +247,9 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   ConnectionId id_;
+  // Before the stream, so that an operation it still holds as it goes can give its room back.
+  HandlerMemory read_memory_;
+  HandlerMemory write_memory_;
   websocket::stream<Socket> ws_;
   asio::steady_timer goodbye_;
   std::shared_ptr<RelayServer::Serving> server_;
