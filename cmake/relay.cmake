@@ -16,7 +16,7 @@ kurpo_include_root(kurpo_relay_core relay/command_line.h relay/envelope.h relay/
 target_link_libraries(kurpo_relay_core PUBLIC kurpo_base)
 
 kurpo_layer(kurpo_relay_server STATIC relay/server/hosted_relay.cpp relay/server/relay_server.cpp)
-kurpo_include_root(kurpo_relay_server relay/server/handler_memory.h relay/server/hosted_relay.h
+kurpo_include_root(kurpo_relay_server relay/server/hosted_relay.h
                                       relay/server/relay_server.h)
 target_link_libraries(kurpo_relay_server PUBLIC kurpo_relay_core PRIVATE Boost::headers
                                                 Threads::Threads)

@@ -95,7 +95,7 @@ void BeastLink::WriteNext() {
   writing_ = true;
   const std::span<const uint8_t> next = sending_.Front();
   ws_.async_write(asio::buffer(next.data(), next.size()),
-                  InArena([this](const error_code& written, size_t /*bytes*/) {
+                  InOwnMemory([this](const error_code& written, size_t /*bytes*/) {
                     writing_ = false;
                     if (state_ != LinkState::Open) return;
                     if (written) return Failed("the link to " + target_ + " broke", written);
@@ -107,7 +107,7 @@ void BeastLink::WriteNext() {
 void BeastLink::ReadNext() {
   if (state_ != LinkState::Open || reading_ || received_.Full()) return;
   reading_ = true;
-  ws_.async_read(readBuffer_, InArena([this](const error_code& read, size_t bytes) {
+  ws_.async_read(readBuffer_, InOwnMemory([this](const error_code& read, size_t bytes) {
                    reading_ = false;
                    if (state_ != LinkState::Open) return;
                    if (read == websocket::error::closed) {

@@ -13,7 +13,7 @@
 #include <boost/beast/websocket/stream.hpp>
 #include <string>
 
-#include "platform/link/handler_arena.h"
+#include "base/handler_memory.h"
 #include "platform/link/link_watch.h"
 #include "platform/link_url.h"
 #include "platform/message_ring.h"
@@ -58,15 +58,16 @@ class BeastLink final : public NetLink {
   // The error's words, for a reason the player reads.
   void Failed(std::string_view doing, const boost::system::error_code& error);
 
-  // Wraps a completion so that its work's memory comes from the arena.
+  // Wraps a completion so that its work's memory comes from the link's own blocks.
   template <class Handler>
-  ArenaHandler<Handler> InArena(Handler handler) {
-    return {&arena_, std::move(handler)};
+  WithMemory<Handler> InOwnMemory(Handler handler) {
+    return {memory_, std::move(handler)};
   }
 
   LinkWatch* watch_;
-  // Before the io_context, which gives its unfinished work's memory back as it goes.
-  HandlerArena arena_;
+  // Before the io_context, which gives its unfinished work's memory back as it goes. A link has
+  // at most a read and a write under way, each a few blocks deep.
+  HandlerMemory<8> memory_;
   boost::asio::io_context io_;
   // An io_context that runs out of work stops, and polls nothing after until restarted; a link
   // that has stopped reading while its queue is full still has work to come.

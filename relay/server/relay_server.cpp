@@ -3,14 +3,14 @@
 // time from a bounded queue. The table decides; this file only carries out. A forwarded message
 // costs no allocation once the connections are warm: the table's actions are used again for
 // every message read, each queue keeps its buffers, and each connection's reads and writes keep
-// the room their operations take (relay/server/handler_memory.h).
+// the room their operations take (base/handler_memory.h).
 #include <utility>  // before Asio: GCC 12 in C++20 needs it for Asio's awaitable.hpp
 
 #include "relay/server/relay_server.h"
 
+#include "base/handler_memory.h"
 #include "relay/origins.h"
 #include "relay/outbox.h"
-#include "relay/server/handler_memory.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -248,8 +248,8 @@ class Session : public std::enable_shared_from_this<Session> {
 
   ConnectionId id_;
   // Before the stream, so that an operation it still holds as it goes can give its room back.
-  HandlerMemory read_memory_;
-  HandlerMemory write_memory_;
+  HandlerMemory<1> read_memory_;
+  HandlerMemory<1> write_memory_;
   websocket::stream<Socket> ws_;
   asio::steady_timer goodbye_;
   std::shared_ptr<RelayServer::Serving> server_;
