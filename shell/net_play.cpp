@@ -237,7 +237,7 @@ void GameWindow::Net_KeyDown(int16_t KeyCode) {
     } else {
       session.Pause();
     }
-  } else if (KeyCode == vk::Return && !net.inGame && net.gamesPlayed > 0) {
+  } else if (KeyCode == vk::Return && Net_BetweenGames()) {
     Net_AskNextGame();
     return;
   }
