@@ -20,6 +20,9 @@ endif()
 # Without SIMD the wasm draws three to four times slower than the native build; with it, about as
 # fast. Every layer is built so.
 string(APPEND CMAKE_CXX_FLAGS " -msimd128")
+# Images hold their pixels as the canvas takes them, R, G, B, A, so that a frame goes onto the
+# canvas straight from the program's memory. Every layer is built so, as all must agree on it.
+string(APPEND CMAKE_CXX_FLAGS " -DKURPO_CANVAS_PIXELS")
 include(${CMAKE_SOURCE_DIR}/cmake/glyphs.cmake)
 include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
 # The page has no use for the platform of tests and tools.
