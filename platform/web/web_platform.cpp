@@ -86,6 +86,10 @@ EM_ASYNC_JS(void, PageNeverReturn, (), { await new Promise(() => {}); });
 
 static_assert(Rgb(1, 2, 3) == 0xFF030201u, "the page's images hold the canvas's bytes");
 
+// A put of rows on the canvas costs about what eight rows more cost: rows drawn on closer than
+// that go in one.
+constexpr int32_t kRowsApartForTwoPuts = 8;
+
 // A browser's timeout may come a little early; that still is the tick.
 constexpr int64_t kTickEarlyMicroseconds = 1000;
 
@@ -347,9 +351,8 @@ class WebPlatform final : public Platform {
       Put(id, 1, *window.instead, RowBand{0, window.instead->height});
       return;
     }
-    const ShownBands bands = window.shownRows.Take(window.image, false);
-    for (const RowBand band : {bands.first, bands.second})
-      Put(id, 0, window.image, band);
+    window.shownRows.TakeRuns(window.image, kRowsApartForTwoPuts,
+                              [&](RowBand rows) { Put(id, 0, window.image, rows); });
   }
 
   static void Put(WindowId id, int which, const Image& picture, RowBand band) {
