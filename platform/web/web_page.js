@@ -532,6 +532,8 @@ var KurpoPage = (function () {
 
     // Settles the calls of kurpo.tick whose ticks have all run; returns whether there were any.
     ticksRun(ticks) {
+      // Waiters come in the order of their goals: most ticks settle none, and cost no search.
+      if (tickWaiters.length === 0 || tickWaiters[0].goal > ticks) return false;
       const done = tickWaiters.filter((waiter) => waiter.goal <= ticks);
       if (done.length === 0) return false;
       tickWaiters = tickWaiters.filter((waiter) => waiter.goal > ticks);
