@@ -78,8 +78,8 @@ class TextRenderer {
   void Prepare(double points);
   // Paints only the glyphs, anti-aliased over what is there, top-left of the text box at (x, y):
   // fully covered pixels take the colour, partly covered ones the blend, and uncovered ones are
-  // left alone, which is what the blend would give them in a target that holds 0x00RRGGBB
-  // pixels, as every image does.
+  // left alone, which is what the blend would give them in a target whose pixels hold no bits
+  // beside their colour but the layout's opaque ones, as every image's do.
   void Draw(Image& target, std::string_view text, int32_t x, int32_t y, double points,
             uint32_t rgb);
   // The same, blending every pixel of every glyph's box: the definition Draw has to match.
