@@ -39,7 +39,7 @@ constexpr int32_t kSecondPlayer = kFirstPlayer + 10 * 8;
 void DimPanel(Image& shown) {
   for (int32_t y = kTop; y < kBottom; ++y) {
     for (int32_t x = kLeft; x < kRight; ++x)
-      shown.at(x, y) = (shown.at(x, y) >> 2) & 0x3F3F3F;
+      shown.at(x, y) = ((shown.at(x, y) >> 2) & 0x3F3F3F) | kPixelLayout.opaque;
   }
 }
 

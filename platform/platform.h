@@ -115,8 +115,9 @@ class Platform {
   virtual void Repaint(WindowId id) = 0;
   // While set, the window shows `picture`, of its image's size, in place of its image, which stays
   // as the game drew it: what is shown over a frame is no part of the frame. nullptr shows the
-  // image again. The picture stays where it is, unchanged, for as long as it is shown, until the
-  // next Repaint.
+  // image again. The picture stays where it is, unchanged, for as long as it is shown: one drawn
+  // anew is handed over again before the Repaint that shows it, and until then a platform may keep
+  // on its screen what it put there of it.
   virtual void ShowInstead(WindowId id, const Image* picture) = 0;
 
   // Blocks until an event is there, without using the processor meanwhile.

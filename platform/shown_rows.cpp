@@ -45,4 +45,18 @@ ShownBands ShownRows::Take(Image& image, bool whole) {
   return bands;
 }
 
+bool ShownRows::MarksHold(const Image& image) const {
+  const size_t rows = size_t(image.height);
+  return marksKnown_ && image.plainKnown && image.plainColour == marksColour_ &&
+         image.unplainRows.size() == rows && marks_.size() == rows;
+}
+
+// Kept in place: a window's marks keep their size, so play allocates nothing here.
+void ShownRows::KeepMarks(const Image& image) {
+  marksKnown_ = image.plainKnown && image.unplainRows.size() == size_t(image.height);
+  if (!marksKnown_) return;
+  marks_.assign(image.unplainRows.begin(), image.unplainRows.end());
+  marksColour_ = image.plainColour;
+}
+
 }  // namespace kurpo

@@ -3,10 +3,12 @@
 // the rows that were the sea on both frames or held a steady part drawn alike (the HUD).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/headless/headless_platform.h"
 #include "platform/shown_rows.h"
@@ -81,6 +83,52 @@ TEST(ShownRows, ASeaFrameSendsItsOwnRowsAndTheLastFramesAndAnyOtherChangeItsRows
   rows.Forget();
   EXPECT_EQ(OneBand(rows.Take(image, false)), (RowBand{0, 30}));
   EXPECT_EQ(OneBand(rows.Take(image, true)), (RowBand{0, 30}));
+}
+
+// The runs a repaint sends row by row, rows fewer than four apart joined.
+std::vector<RowBand> RunsTaken(ShownRows& rows, Image& image) {
+  std::vector<RowBand> runs;
+  rows.TakeRuns(image, 4, [&runs](RowBand run) { runs.push_back(run); });
+  return runs;
+}
+
+TEST(ShownRows, RunsHoldTheRowsDrawnOnInThisFrameOrTheLastAndNoOthers) {
+  TextRenderer text;
+  Image image(40, 30);
+  Painter painter(image, text);
+  ShownRows rows;
+  const auto drawTwo = [&painter](uint32_t seaBgr, RowBand a, RowBand b) {
+    DrawFrame(painter, seaBgr, a.top, a.bottom);
+    if (!b.Empty()) painter.FillBox(20, b.top, 30, b.bottom, 0x00FF00);
+  };
+  drawTwo(kSea, {2, 4}, {20, 22});
+  EXPECT_EQ(RunsTaken(rows, image), (std::vector<RowBand>{{0, 30}})) << "nothing shown yet";
+  const struct {
+    const char* what;
+    uint32_t sea;
+    RowBand a;
+    RowBand b;
+    std::vector<RowBand> sent;
+  } frames[] = {
+      {"both boxes move down a row", kSea, {3, 5}, {21, 23}, {{2, 5}, {20, 23}}},
+      {"one box moves near the other", kSea, {3, 5}, {8, 10}, {{3, 10}, {21, 23}}},
+      {"both boxes go", kSea, {}, {}, {{3, 10}}},
+      {"nothing but sea", kSea, {}, {}, {}},
+      {"another sea", 0x405060, {}, {26, 28}, {{0, 30}}},
+      {"the box stays", 0x405060, {}, {26, 28}, {{26, 28}}},
+  };
+  for (const auto& frame : frames) {
+    drawTwo(frame.sea, frame.a, frame.b);
+    EXPECT_EQ(RunsTaken(rows, image), frame.sent) << frame.what;
+  }
+  // Drawing with no sea under it sends its own rows; the next sea those and the box's.
+  painter.FillBox(0, 12, 3, 14, 0xFFFFFF);
+  EXPECT_EQ(RunsTaken(rows, image), (std::vector<RowBand>{{12, 14}}));
+  drawTwo(0x405060, {}, {});
+  EXPECT_EQ(RunsTaken(rows, image), (std::vector<RowBand>{{12, 14}, {26, 28}}));
+  // A screen that lost the picture gets it all.
+  rows.Forget();
+  EXPECT_EQ(RunsTaken(rows, image), (std::vector<RowBand>{{0, 30}}));
 }
 
 // A frame with a steady part: the sea, a box on rows from .. to - 1, and a bar `steadyWidth` wide
@@ -226,20 +274,19 @@ TEST(ShownRows, AFishMovingAloneSendsItsOwnRowsAndTheHudOnlyWhenItChanged) {
   }
 }
 
-// Every row outside the band sent equals the picture the last repaint left on the screen, frame
-// after frame of two fish in play, with text, bubbles, enemies and the HUD: the screen, which
-// copies only the band, always ends up holding the whole frame.
-TEST(ShownRows, InPlayTheRowsSentHoldEveryRowThatChanged) {
-  HeadlessPlatform platform(7);
-  GameWindow game(platform);
+// Two fish in play, with text, bubbles, enemies and the HUD, through `repaint`, which gives the
+// runs of rows a repaint sent: every row outside them equals the picture the last repaint left on
+// the screen, so a screen that copies only those always ends up holding the whole frame.
+template <typename Repaint>
+void PlayCheckingTheRowsSent(HeadlessPlatform& platform, GameWindow& game, Repaint repaint) {
   game.CreateWindow();
   game.Player = 2;
   game.Script_StartAt(20);
   game.Game_Init();
   game.Running = True;
   platform.ShowWindow(WindowId::Game);
-  platform.Repaint(WindowId::Game);
   const Image& image = platform.WindowImage(WindowId::Game);
+  repaint();
   Image screen = image;
   const trace::KeyScript keys = trace::ReadKeys(std::string(KURPO_REPLAY_DIR) + "/long_drift.keys");
   const size_t rowBytes = size_t(image.width) * sizeof(uint32_t);
@@ -251,23 +298,48 @@ TEST(ShownRows, InPlayTheRowsSentHoldEveryRowThatChanged) {
         platform.SetKeyHeld(key, true);
     }
     game.Tim_mainO_Timer();
-    platform.Repaint(WindowId::Game);
-    const ShownBands sent = platform.RepaintedRows(WindowId::Game);
+    const std::vector<RowBand> sent = repaint();
+    const auto holds = [&sent](int y) {
+      return std::any_of(sent.begin(), sent.end(),
+                         [y](RowBand run) { return y >= run.top && y < run.bottom; });
+    };
     bool changed = false;
     for (int y = 0; y < image.height; ++y) {
       const uint32_t* now = image.pixels.data() + size_t(y) * size_t(image.width);
       uint32_t* shown = screen.pixels.data() + size_t(y) * size_t(image.width);
       if (std::memcmp(now, shown, rowBytes) == 0) continue;
       changed = true;
-      ASSERT_TRUE(sent.Holds(y)) << "tick " << tick << ": row " << y << " changed outside rows "
-                                 << sent.first.top << " to " << sent.first.bottom - 1 << " and "
-                                 << sent.second.top << " to " << sent.second.bottom - 1;
+      ASSERT_TRUE(holds(y)) << "tick " << tick << ": row " << y << " changed outside "
+                            << ::testing::PrintToString(sent);
       std::memcpy(shown, now, rowBytes);
     }
     changedFrames += changed ? 1 : 0;
   }
   // The fish move all the while: the frames are no still picture that any band would hold.
   EXPECT_GT(changedFrames, 300);
+}
+
+TEST(ShownRows, InPlayTheRowsSentHoldEveryRowThatChanged) {
+  HeadlessPlatform platform(7);
+  GameWindow game(platform);
+  PlayCheckingTheRowsSent(platform, game, [&platform] {
+    platform.Repaint(WindowId::Game);
+    const ShownBands sent = platform.RepaintedRows(WindowId::Game);
+    return std::vector<RowBand>{sent.first, sent.second};
+  });
+}
+
+TEST(ShownRows, InPlayTheRunsSentHoldEveryRowThatChanged) {
+  HeadlessPlatform platform(7);
+  GameWindow game(platform);
+  ShownRows rows;
+  size_t cut = 0;
+  PlayCheckingTheRowsSent(platform, game, [&] {
+    std::vector<RowBand> runs = RunsTaken(rows, platform.WindowImage(WindowId::Game));
+    cut += runs.size() > 2 ? 1 : 0;
+    return runs;
+  });
+  EXPECT_GT(cut, 0u) << "the frames' rows were never cut into more than two runs";
 }
 
 }  // namespace

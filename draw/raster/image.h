@@ -51,7 +51,36 @@ struct SteadyPart {
   }
 };
 
-// Pixels are 0x00RRGGBB, the layout of the window surfaces, so a window repaints by plain copy.
+// Where a pixel's colour parts lie in its word, chosen when the game is built so that a window
+// repaints by plain copy: 0x00RRGGBB, the layout of the desktop's window surfaces, or, in a web
+// page, the bytes R, G, B, A of its canvas (the word 0xAABBGGRR, the page's machine being
+// little-endian), every pixel opaque.
+struct PixelLayout {
+  int redShift;
+  int blueShift;
+  uint32_t opaque;  // the bits every pixel holds beside its colour
+};
+#if defined(KURPO_CANVAS_PIXELS)
+inline constexpr PixelLayout kPixelLayout{0, 16, 0xFF000000u};
+#else
+inline constexpr PixelLayout kPixelLayout{16, 0, 0};
+#endif
+
+// A pixel of these colour parts.
+constexpr uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) {
+  return uint32_t(r) << kPixelLayout.redShift | uint32_t(g) << 8 |
+         uint32_t(b) << kPixelLayout.blueShift | kPixelLayout.opaque;
+}
+// The game's colours are packed 0x00BBGGRR (blue high, red low).
+constexpr uint32_t RgbFromBgr(uint32_t bgr) {
+  return Rgb(uint8_t(bgr), uint8_t(bgr >> 8), uint8_t(bgr >> 16));
+}
+// A colour written 0xRRGGBB, as pictures write theirs.
+constexpr uint32_t RgbFromHex(uint32_t hex) {
+  return Rgb(uint8_t(hex >> 16), uint8_t(hex >> 8), uint8_t(hex));
+}
+
+// Pixels lie as kPixelLayout says.
 struct Image {
   int width = 0;
   int height = 0;
@@ -73,20 +102,12 @@ struct Image {
   uint32_t plainColour = 0;
 
   Image() = default;
-  Image(int w, int h, uint32_t fill = 0)
+  Image(int w, int h, uint32_t fill = Rgb(0, 0, 0))
       : width(w), height(h), pixels(size_t(w) * h, fill), flat(true), flatColour(fill) {}
 
   uint32_t& at(int x, int y) { return pixels[size_t(y) * width + x]; }
   const uint32_t& at(int x, int y) const { return pixels[size_t(y) * width + x]; }
 };
-
-// The game's colours are packed 0x00BBGGRR (blue high, red low); images hold 0x00RRGGBB.
-constexpr uint32_t RgbFromBgr(uint32_t bgr) {
-  return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
-}
-constexpr uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) {
-  return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
-}
 
 class SheetSpans;
 

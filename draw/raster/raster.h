@@ -16,7 +16,8 @@ void FillBox(Image& target, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint
 // clipped at every edge of the target (negative destinations are normal). A cell whose pixels
 // are all kept or replaced writes only its replaced pixels; any other works four pixels at a time,
 // skipping the blocks the mask keeps. Every pixel comes out as MaskedBlitPerPixel would leave it,
-// given that the target holds 0x00RRGGBB pixels as every image does.
+// given that the target's pixels hold no bits beside their colour but the layout's opaque ones,
+// as every image's do.
 void MaskedBlit(Image& target, const Picture& sheet, int32_t x, int32_t y, int32_t w, int32_t h,
                 int32_t srcX, int32_t srcY, int32_t maskX, int32_t maskY);
 

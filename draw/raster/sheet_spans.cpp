@@ -16,11 +16,11 @@ uint64_t NextPictureSerial() {
   return made.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-constexpr uint32_t kBlack = 0x000000;
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kBlack = Rgb(0, 0, 0);
+constexpr uint32_t kWhite = Rgb(255, 255, 255);
 
 // (dest AND mask) OR sprite gives dest back where the mask is white and the sprite black, dest
-// holding no bits above its 24 colour bits: such a pixel is kept.
+// holding no bits beside its colour but those every pixel holds: such a pixel is kept.
 bool Kept(uint32_t sprite, uint32_t mask) {
   return mask == kWhite && sprite == kBlack;
 }

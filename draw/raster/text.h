@@ -30,7 +30,7 @@ constexpr uint32_t BlendCoverage(uint32_t over, uint32_t under, uint32_t alpha) 
   rb = ((rb + 0x00010001 + ((rb >> 8) & kRedBlue)) >> 8) & kRedBlue;
   uint32_t g = ((over & kGreen) >> 8) * alpha + ((under & kGreen) >> 8) * rest + 0x7F;
   g = ((g + 1 + (g >> 8)) >> 8) & 0xFF;
-  return rb | (g << 8);
+  return rb | (g << 8) | kPixelLayout.opaque;
 }
 
 // Two pixels' colour parts, one to a 16-bit lane, so that one multiply serves all of them.
@@ -51,7 +51,7 @@ inline void BlendCoverageTwo(uint32_t& first, uint32_t& second, uint8_t firstAlp
   const uint32_t pair[2] = {first, second};
   CoverageBytes bytes;
   std::memcpy(&bytes, pair, sizeof bytes);
-  // The unused top byte of each pixel comes out 0, as in BlendCoverage.
+  // The top byte of each pixel, no colour's, comes out as in BlendCoverage.
   const CoverageParts under = __builtin_convertvector(bytes, CoverageParts) &
                               CoverageParts{0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0};
   const uint16_t a0 = firstAlpha;
@@ -62,8 +62,8 @@ inline void BlendCoverageTwo(uint32_t& first, uint32_t& second, uint8_t firstAlp
   bytes = __builtin_convertvector(mix, CoverageBytes);
   uint32_t blended[2];
   std::memcpy(blended, &bytes, sizeof blended);
-  first = blended[0];
-  second = blended[1];
+  first = blended[0] | kPixelLayout.opaque;
+  second = blended[1] | kPixelLayout.opaque;
 }
 
 class TextRenderer {
@@ -78,8 +78,8 @@ class TextRenderer {
   void Prepare(double points);
   // Paints only the glyphs, anti-aliased over what is there, top-left of the text box at (x, y):
   // fully covered pixels take the colour, partly covered ones the blend, and uncovered ones are
-  // left alone, which is what the blend would give them in a target that holds 0x00RRGGBB
-  // pixels, as every image does.
+  // left alone, which is what the blend would give them in a target whose pixels hold no bits
+  // beside their colour but the layout's opaque ones, as every image's do.
   void Draw(Image& target, std::string_view text, int32_t x, int32_t y, double points,
             uint32_t rgb);
   // The same, blending every pixel of every glyph's box: the definition Draw has to match.

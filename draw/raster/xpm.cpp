@@ -115,8 +115,10 @@ bool ParseColour(std::string_view rest, Colour& colour) {
   for (size_t i = 0; i + 1 < count; i += 2) {
     if (words[i] != "c") continue;
     colour.clear = IsNone(words[i + 1]);
-    colour.rgb = 0;
-    return colour.clear || ParseHex(words[i + 1], colour.rgb);
+    uint32_t hex = 0;
+    if (!colour.clear && !ParseHex(words[i + 1], hex)) return false;
+    colour.rgb = RgbFromHex(hex);
+    return true;
   }
   return false;
 }

@@ -20,6 +20,9 @@ endif()
 # Without SIMD the wasm draws three to four times slower than the native build; with it, about as
 # fast. Every layer is built so.
 string(APPEND CMAKE_CXX_FLAGS " -msimd128")
+# Images hold their pixels as the canvas takes them, R, G, B, A, so that a frame goes onto the
+# canvas straight from the program's memory. Every layer is built so, as all must agree on it.
+string(APPEND CMAKE_CXX_FLAGS " -DKURPO_CANVAS_PIXELS")
 include(${CMAKE_SOURCE_DIR}/cmake/glyphs.cmake)
 include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
 # The page has no use for the platform of tests and tools.
@@ -51,11 +54,20 @@ target_compile_options(kurpo-web PRIVATE ${KURPO_WARNINGS} -fno-exceptions)
 target_link_libraries(kurpo-web PRIVATE kurpo_game kurpo_platform_web kurpo_room_code)
 # Asyncify lets the game's nested waits (the menu's wait, the menu coming back from inside a tick,
 # the pause after a choice) give the browser its turn and come back where they were.
+# Asyncify makes every function that might be under a wait able to unwind and come back, which
+# costs it checks around its calls and in its loops; the drawing's own functions never wait and
+# are left as they are, named one to a line as emcc reads them.
+set(KURPO_WEB_NEVER_WAITS kurpo::Frm_mainO::Sprite_Put* kurpo::raster::* kurpo::Painter::*
+                          kurpo::TextRenderer::*)
+string(REPLACE ";" "\n" KURPO_WEB_NEVER_WAITS "${KURPO_WEB_NEVER_WAITS}")
+file(WRITE ${CMAKE_BINARY_DIR}/never_waits.txt "${KURPO_WEB_NEVER_WAITS}\n")
 target_link_options(kurpo-web PRIVATE
   -msimd128 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/never_waits.txt
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sFILESYSTEM=0
   --pre-js ${KURPO_WEB_DIR}/web_page.js)
-set_property(TARGET kurpo-web APPEND PROPERTY LINK_DEPENDS ${KURPO_WEB_DIR}/web_page.js)
+set_property(TARGET kurpo-web APPEND PROPERTY LINK_DEPENDS ${KURPO_WEB_DIR}/web_page.js
+                                                          ${CMAKE_BINARY_DIR}/never_waits.txt)
 
 # The page around the game, its manifest, and the icons: 192 and 512 pixels for the manifest (the
 # 32-pixel icon at 6 and 16 times), the 32-pixel one as the favicon.

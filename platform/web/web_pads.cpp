@@ -23,6 +23,8 @@ EM_JS(int, PageReadPad, (int slot, char* id, int idSize, const int32_t* buttons,
                          int32_t* pressed, double* axes, int axisCount), {
   return KurpoPage.readPad(slot, id, idSize, buttons, buttonCount, pressed, axes, axisCount);
 });
+// The slots below `slots` that hold a pad, bit n for slot n, from one look at the browser's pads.
+EM_JS(int, PagePadSlots, (int slots), { return KurpoPage.padSlots(slots); });
 // clang-format on
 
 uint32_t HashOf(std::string_view text) {
@@ -56,12 +58,16 @@ bool WebPads::TimeToLook() {
 }
 
 void WebPads::Sample() {
+  // Most pages have no pad: one look finds the slots worth reading.
+  static_assert(kSlots < 31, "a slot is a bit of an int");
+  const int occupied = PagePadSlots(kSlots);
   for (int slot = 0; slot < kSlots; ++slot) {
     Reading& reading = readings_[size_t(slot)];
     std::array<char, 64> id{};
     std::array<int32_t, kPadButtons> pressed{};
     std::array<double, 2> axes{};
-    const bool present = PageReadPad(slot, id.data(), int(id.size()), kStandardButton.data(),
+    const bool present = (occupied & (1 << slot)) != 0 &&
+                         PageReadPad(slot, id.data(), int(id.size()), kStandardButton.data(),
                                      int(kStandardButton.size()), pressed.data(), axes.data(),
                                      int(axes.size())) != 0;
     const uint32_t name = present ? HashOf(id.data()) : 0;

@@ -8,8 +8,10 @@ var KurpoPage = (function () {
   const params = new URLSearchParams(location.search);
   const testing = params.has('test');
   // By window: 0 the game window, 1 the title menu.
+  // Each window's views of pictures in the program's memory: its own image, and a picture shown
+  // in its place.
   const windows = ['game', 'title'].map((id) => ({
-    id, canvas: null, context: null, image: null, imageAt: -1, width: 0, height: 0,
+    id, canvas: null, context: null, views: [null, null], width: 0, height: 0,
   }));
 
   function windowOf(id) {
@@ -356,6 +358,25 @@ var KurpoPage = (function () {
     Module['_kurpo_link_closed'](id, code, bytes);
   }
 
+  // The browser's list of pads, or null where it has none or refuses it.
+  function browserPads() {
+    try {
+      return navigator.getGamepads ? navigator.getGamepads() : null;
+    } catch {
+      return null;
+    }
+  }
+
+  function padIn(pads, slot) {
+    let pad = null;
+    try {
+      pad = pads && slot < pads.length ? pads[slot] : null;
+    } catch {
+      pad = null;
+    }
+    return pad && pad.connected ? pad : null;
+  }
+
   const page = {
     openLink(id, url, inbox, inboxSize) {
       let socket;
@@ -405,7 +426,7 @@ var KurpoPage = (function () {
       const win = windowOf(id);
       win.canvas.width = win.width = width;
       win.canvas.height = win.height = height;
-      win.image = null;
+      win.views = [null, null];
       // The page is named as the game window is.
       if (caption) document.title = caption;
       layout();
@@ -471,17 +492,19 @@ var KurpoPage = (function () {
 
     letGoOfControls,
 
-    // The window's picture lies in the program's memory as R, G, B, A bytes; one ImageData over
-    // it serves every frame, made again only when the memory has grown. Only rows top to
-    // bottom - 1 go onto the canvas, which keeps the others as they were.
-    putImage(id, at, width, height, top, bottom) {
+    // The picture lies in the program's memory as R, G, B, A bytes; one ImageData over it serves
+    // every frame, made again only when the memory has grown or the picture has moved. Only rows
+    // top to bottom - 1 go onto the canvas, which keeps the others as they were.
+    putImage(id, which, at, width, height, top, bottom) {
       const win = windowOf(id);
-      if (!win.image || win.image.data.buffer !== HEAPU8.buffer || win.imageAt !== at) {
-        win.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, at, width * height * 4),
-                                  width, height);
-        win.imageAt = at;
+      let view = win.views[which];
+      if (!view || view.image.data.buffer !== HEAPU8.buffer || view.at !== at ||
+          view.image.width !== width || view.image.height !== height) {
+        view = { at, image: new ImageData(
+          new Uint8ClampedArray(HEAPU8.buffer, at, width * height * 4), width, height) };
+        win.views[which] = view;
       }
-      win.context.putImageData(win.image, 0, 0, 0, top, width, bottom - top);
+      win.context.putImageData(view.image, 0, 0, 0, top, width, bottom - top);
     },
 
     testing,
@@ -509,6 +532,8 @@ var KurpoPage = (function () {
 
     // Settles the calls of kurpo.tick whose ticks have all run; returns whether there were any.
     ticksRun(ticks) {
+      // Waiters come in the order of their goals: most ticks settle none, and cost no search.
+      if (tickWaiters.length === 0 || tickWaiters[0].goal > ticks) return false;
       const done = tickWaiters.filter((waiter) => waiter.goal <= ticks);
       if (done.length === 0) return false;
       tickWaiters = tickWaiters.filter((waiter) => waiter.goal > ticks);
@@ -526,14 +551,8 @@ var KurpoPage = (function () {
     // its first axisCount axes. However many buttons and axes the pad has, no more is copied.
     // Returns whether a pad is in the slot.
     readPad(slot, idAt, idSize, buttonAt, buttonCount, pressedAt, axesAt, axisCount) {
-      let pad = null;
-      try {
-        const pads = navigator.getGamepads ? navigator.getGamepads() : null;
-        pad = pads && slot < pads.length ? pads[slot] : null;
-      } catch {
-        pad = null;
-      }
-      if (!pad || !pad.connected) return 0;
+      const pad = padIn(browserPads(), slot);
+      if (!pad) return 0;
       stringToUTF8(String(pad.id), idAt, idSize);
       const buttons = pad.buttons || [];
       for (let b = 0; b < buttonCount; ++b) {
@@ -547,6 +566,16 @@ var KurpoPage = (function () {
         HEAPF64[(axesAt >> 3) + a] = a < axes.length ? +axes[a] : 0;
       }
       return 1;
+    },
+
+    // Which of the first `slots` slots hold a pad, as bits.
+    padSlots(slots) {
+      const pads = browserPads();
+      let bits = 0;
+      for (let slot = 0; slot < slots; ++slot) {
+        if (padIn(pads, slot)) bits |= 1 << slot;
+      }
+      return bits;
     },
 
     fillRandom(out, count) {

@@ -7,7 +7,6 @@
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
-#include <wasm_simd128.h>
 
 #include <algorithm>
 #include <array>
@@ -43,9 +42,12 @@ EM_JS(void, PageCreateWindow, (int id, const char* caption, int width, int heigh
   KurpoPage.createWindow(id, UTF8ToString(caption), width, height);
 });
 EM_JS(void, PageShowWindow, (int id, int shown), { KurpoPage.showWindow(id, shown !== 0); });
-// Rows top .. bottom - 1 of the picture go onto the canvas; the rest stays as it is there.
-EM_JS(void, PagePutImage, (int id, const void* rgba, int width, int height, int top, int bottom), {
-  KurpoPage.putImage(id, rgba, width, height, top, bottom);
+// Rows top .. bottom - 1 of the picture, whose pixels are the canvas's bytes, go onto the canvas;
+// the rest stays as it is there. `which` tells the window's own image (0) from a picture shown in
+// its place (1), each seen through an ImageData of its own.
+EM_JS(void, PagePutImage,
+      (int id, int which, const void* pixels, int width, int height, int top, int bottom), {
+  KurpoPage.putImage(id, which, pixels, width, height, top, bottom);
 });
 EM_JS(int, PageTesting, (), { return KurpoPage.testing ? 1 : 0; });
 // How many times the address names a setting.
@@ -82,22 +84,11 @@ EM_JS(void, PageLetGoOfControls, (), { KurpoPage.letGoOfControls(); });
 EM_ASYNC_JS(void, PageNeverReturn, (), { await new Promise(() => {}); });
 // clang-format on
 
-// 0x00RRGGBB words to the bytes R, G, B, 255 that a canvas takes, four pixels a step: a frame's
-// changed rows are converted every tick.
-void ToCanvasBytes(const uint32_t* from, uint32_t* to, size_t count) {
-  const v128_t opaque = wasm_i32x4_splat(int32_t(0xFF000000u));
-  size_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const v128_t pixels = wasm_v128_load(from + i);
-    const v128_t bytes =
-        wasm_i8x16_shuffle(pixels, pixels, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
-    wasm_v128_store(to + i, wasm_v128_or(bytes, opaque));
-  }
-  for (; i < count; ++i) {
-    const uint32_t p = from[i];
-    to[i] = 0xFF000000u | (p & 0x0000FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
-  }
-}
+static_assert(Rgb(1, 2, 3) == 0xFF030201u, "the page's images hold the canvas's bytes");
+
+// A put of rows on the canvas costs about what eight rows more cost: rows drawn on closer than
+// that go in one.
+constexpr int32_t kRowsApartForTwoPuts = 8;
 
 // A browser's timeout may come a little early; that still is the tick.
 constexpr int64_t kTickEarlyMicroseconds = 1000;
@@ -155,8 +146,8 @@ class WebPlatform final : public Platform {
     window.exists = true;
     window.shown = false;
     window.image = Image(style.width, style.height);
-    window.rgba.assign(window.image.pixels.size(), 0xFF000000u);
     window.shownRows = ShownRows{};
+    window.insteadOnCanvas = false;
     PageCreateWindow(int(id), style.caption, style.width, style.height);
     PageShowWindow(int(id), 0);
     if (id == WindowId::Game) StartTimer();
@@ -168,6 +159,7 @@ class WebPlatform final : public Platform {
     window.shown = true;
     // The canvas kept what it had while hidden, but that may be another window's last picture.
     window.shownRows.Forget();
+    window.insteadOnCanvas = false;
     Present(id);
     PageShowWindow(int(id), 1);
   }
@@ -193,7 +185,12 @@ class WebPlatform final : public Platform {
     if (id == WindowId::Game && window.shown && window.instead == nullptr) ++gameFrames_;
     Present(id);
   }
-  void ShowInstead(WindowId id, const Image* picture) override { slot(id).instead = picture; }
+  // A picture is drawn anew only before it is handed over again.
+  void ShowInstead(WindowId id, const Image* picture) override {
+    Window& window = slot(id);
+    window.instead = picture;
+    window.insteadOnCanvas = false;
+  }
 
   Event WaitEvent() override {
     Event event;
@@ -331,41 +328,42 @@ class WebPlatform final : public Platform {
   struct Window {
     bool exists = false;
     bool shown = false;
+    // In the canvas's bytes: one buffer for the window's whole life, which the page sees through
+    // one ImageData.
     Image image;
-    // The image as the canvas takes it, bytes R, G, B, A: one buffer for the window's whole life,
-    // which the page sees through one ImageData.
-    std::vector<uint32_t> rgba;
     const Image* instead = nullptr;  // shown in place of the image while set
+    bool insteadOnCanvas = false;    // the canvas holds that picture as it was handed over
     ShownRows shownRows;             // which of the image's rows the canvas lacks
   };
 
   Window& slot(WindowId id) { return windows_[size_t(id)]; }
   const Window& slot(WindowId id) const { return windows_[size_t(id)]; }
 
-  // The canvas keeps the last picture put on it, so only the rows that changed since are
-  // converted and put there; the buffer keeps the canvas's copy of every other row.
+  // The canvas keeps the last picture put on it, so only the rows that changed since go there,
+  // straight from the image.
   void Present(WindowId id) {
     Window& window = slot(id);
     if (!window.exists || !window.shown) return;
-    const int width = window.image.width;
-    const int height = window.image.height;
     if (window.instead != nullptr) {
-      // A picture in the image's place is no drawing of the image's: all of it goes, and the
-      // image after it.
+      // A picture in the image's place is no drawing of the image's: all of it goes once, and the
+      // whole image after it. A paused game's ticks leave it as it is.
       window.shownRows.Forget();
-      const size_t count = std::min(window.instead->pixels.size(), window.rgba.size());
-      ToCanvasBytes(window.instead->pixels.data(), window.rgba.data(), count);
-      PagePutImage(int(id), window.rgba.data(), width, height, 0, height);
+      if (window.insteadOnCanvas) return;
+      window.insteadOnCanvas = true;
+      Put(id, 1, *window.instead, RowBand{0, window.instead->height});
       return;
     }
-    const ShownBands bands = window.shownRows.Take(window.image, false);
-    for (const RowBand band : {bands.first, bands.second}) {
-      if (band.Empty()) continue;
-      const size_t from = size_t(band.top) * size_t(width);
-      ToCanvasBytes(window.image.pixels.data() + from, window.rgba.data() + from,
-                    size_t(band.bottom - band.top) * size_t(width));
-      PagePutImage(int(id), window.rgba.data(), width, height, band.top, band.bottom);
+    window.shownRows.TakeRuns(window.image, kRowsApartForTwoPuts,
+                              [&](RowBand rows) { Put(id, 0, window.image, rows); });
+  }
+
+  static void Put(WindowId id, int which, const Image& picture, RowBand band) {
+    if (band.Empty() || picture.width <= 0 ||
+        picture.pixels.size() != size_t(picture.width) * size_t(picture.height)) {
+      return;
     }
+    PagePutImage(int(id), which, picture.pixels.data(), picture.width, picture.height, band.top,
+                 band.bottom);
   }
 
   // A test page times its ticks inside the program, where the clock is finer than the page's:

@@ -157,6 +157,62 @@ test('Space pauses the game under its sign and resumes it where it stood', async
   await closeClean(page);
 });
 
+// Counts the pictures the page puts on its canvases.
+function countPuts() {
+  window.testPuts = 0;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    window.testPuts += 1;
+    return put.apply(this, args);
+  };
+}
+
+// Whether every pixel of a canvas is opaque: a canvas shows a pixel put with less alpha over
+// the page and changes its colour.
+const opaque = (page, id) => page.evaluate((id) => {
+  const canvas = document.getElementById(id);
+  const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  for (let i = 3; i < data.length; i += 4) {
+    const at = i >> 2;
+    if (data[i] !== 255) {
+      return `(${at % canvas.width}, ${Math.floor(at / canvas.width)}) has alpha ${data[i]}`;
+    }
+  }
+  return 'opaque';
+}, id);
+
+test('a paused game puts nothing on the canvas at its ticks, and its sign drawn anew at once',
+     async () => {
+  const page = await testPage(3, { before: countPuts });
+  assert.equal(await opaque(page, 'title'), 'opaque');
+  await h.startGame(page, 1);
+  const want = traceHashes(1, 3, new Map(), 3);
+  await h.play(page, new Map(), 1, 3);
+  assert.equal(await frameHash(page), want[3]);
+  assert.equal(await opaque(page, 'game'), 'opaque');
+  await press(page, 'Space');
+  const paused = await frameHash(page);
+  assert.notEqual(paused, want[3], 'the pause sign is over the frame');
+  assert.equal(await opaque(page, 'game'), 'opaque', 'the sign');
+  const puts = () => page.evaluate(() => window.testPuts);
+  const before = await puts();
+  await page.evaluate(() => window.kurpo.tick(5));
+  assert.equal(await puts(), before, 'the sign stays on the canvas as it is');
+  assert.equal(await frameHash(page), paused);
+  // M mutes: the sign shows the sound off.
+  await press(page, 'KeyM');
+  assert.ok((await puts()) > before, 'the sign drawn anew is put on the canvas');
+  const muted = await frameHash(page);
+  assert.notEqual(muted, paused, 'the sign tells the sound is off');
+  const after = await puts();
+  await page.evaluate(() => window.kurpo.tick(5));
+  assert.equal(await puts(), after);
+  assert.equal(await frameHash(page), muted);
+  await press(page, 'Space');
+  assert.equal(await frameHash(page), want[3], 'the sign goes at once');
+  await closeClean(page);
+});
+
 // Counts the sounds the page starts through Web Audio.
 function countSounds() {
   window.testSounds = 0;
