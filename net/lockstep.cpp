@@ -85,7 +85,13 @@ void Lockstep::Receive(std::span<const uint8_t> bytes, int64_t nowMs) {
     return;
   }
   if (const Ping* ping = std::get_if<Ping>(&decoded.message)) {
-    pong_ = {ping->stamp, nowMs};
+    // In a game's first ticks the host is still learning the round trip, and an answer that
+    // waited for a tick would set the delay a tick or two later: it goes at once then.
+    if (next_ < kPromptPongTicks) {
+      Send(Pong{ping->stamp, 0});
+    } else {
+      pong_ = {ping->stamp, nowMs};
+    }
     return;
   }
   std::visit([this](const auto& m) { OnMessage(m); }, decoded.message);

@@ -132,6 +132,8 @@ class Lockstep {
   // The fewest ticks between two changes of delay, so that jitter does not make it flap.
   static constexpr int kTicksBetweenChanges = 20;
   static constexpr int kPingEveryTicks = 2;
+  // Until this tick pings are answered at once; later with the tick's next messages.
+  static constexpr int64_t kPromptPongTicks = 30;
   static constexpr int kRoundTrips = 8;  // the round trip is the longest of the last this many
   static constexpr int64_t kTickMs = 100;
   // With the two schedules centred a record has d ticks less half the round trip to spare: the

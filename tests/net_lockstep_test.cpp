@@ -488,11 +488,24 @@ void StartHost(Lockstep& host) {
 TEST(NetLockstepTest, APingIsAnsweredWithTheNextTicksMessagesInOneBundle) {
   Lockstep host({.seat = kHostSeat, .seed = 3, .followRoundTrip = false});
   StartHost(host);
-  host.Receive(Encode(Ping{1000}).View(), 50);
+  // In the game's first ticks, while the round trip is being learnt, the answer goes at once.
+  host.Receive(Encode(Ping{999}).View(), 10);
   Encoded message;
+  ASSERT_TRUE(host.TakeOutgoing(message));
+  EXPECT_EQ(Decode(message.View()).message, Message(Pong{999, 0}));
+  uint32_t tick = 0;
+  for (; tick < Lockstep::kPromptPongTicks; ++tick) {
+    host.Offer(tick, 5, 77, 20);
+    host.Receive(Encode(Record{tick, 1, 77}).View(), 20);
+    ASSERT_EQ(host.Ready(tick, 20).state, Answer::State::Ready) << "tick " << tick;
+    while (host.TakeOutgoing(message)) {
+    }
+  }
+
+  host.Receive(Encode(Ping{1000}).View(), 50);
   EXPECT_FALSE(host.TakeOutgoing(message)) << "a ping is not answered on its own";
 
-  host.Offer(0, 5, 77, 80);
+  host.Offer(tick, 5, 77, 80);
   Bundle bundle;
   while (host.TakeOutgoing(message))
     ASSERT_TRUE(bundle.Add(message.View()));
@@ -502,12 +515,12 @@ TEST(NetLockstepTest, APingIsAnsweredWithTheNextTicksMessagesInOneBundle) {
     ASSERT_TRUE(decoded.Ok()) << decoded.what;
     said.push_back(decoded.message);
   }
-  EXPECT_EQ(said, (std::vector<Message>{Record{0, 5, 77}, Ping{80}, Pong{1000, 30}}));
+  EXPECT_EQ(said, (std::vector<Message>{Record{tick, 5, 77}, Ping{80}, Pong{1000, 30}}));
 
   // The time the answer waited at the other side is not part of the trip.
   host.Receive(Encode(Pong{80, 30}).View(), 180);
   EXPECT_EQ(host.RoundTripMs(), 70);
-  host.Offer(1, 5, 77, 200);
+  host.Offer(tick + 1, 5, 77, 200);
   while (host.TakeOutgoing(message))
     EXPECT_NE(message.bytes[0], Encode(Pong{}).bytes[0]) << "one ping, one answer";
 }
