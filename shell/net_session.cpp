@@ -67,7 +67,6 @@ static_assert(net::kMaxBundleBytes <= kLinkSendMax);
 
 void NetSession::Send() {
   net::Encoded message;
-  bundle_.Clear();
   while (peer_ && peer_->TakeOutgoing(message)) {
     if (!bundle_.Add(message.View())) {
       SendBundle();
