@@ -39,6 +39,9 @@ class NetLink {
   // Takes the next message that came, in the order they came, copying it into `into`; returns its
   // length (of which only what fits was copied), or -1 when none is there.
   virtual int Receive(std::span<uint8_t> into) = 0;
+  // True while messages sent wait to leave, or are being written: a program that ends now would
+  // drop them.
+  virtual bool Sending() const = 0;
   // Closes the link, telling the other side; messages not yet gone are dropped.
   virtual void Close() = 0;
 };

@@ -20,6 +20,8 @@ constexpr int64_t kWaitSignMs = 2000;
 constexpr int64_t kLeavePauseMs = 1000;
 // The timer events the sign of a stopped game stays up before the program ends.
 constexpr int kStopSignTicks = 20;
+// The timer events past those that an ending program waits, at most, for its last messages to go.
+constexpr int kLastWordsTicks = 10;
 
 std::string PlayerName(uint8_t seat) {
   return "player " + std::to_string(int(seat));
@@ -112,7 +114,10 @@ void GameWindow::Net_Start() {
 void GameWindow::Net_Timer() {
   NetPlay& net = *net_;
   if (net.ending) {
-    if (--net.endCountdown <= 0) platform_.EndProgram(net.endStatus);
+    // The other side hears of a seat that leaves from its last message, which must have gone.
+    const bool sent = !net.session || !net.session->Sending();
+    if (--net.endCountdown <= 0 && (sent || net.endCountdown <= -kLastWordsTicks))
+      platform_.EndProgram(net.endStatus);
     return;
   }
   if (net.leaving && Net_Now() >= net.leaveByMs) {
@@ -317,8 +322,8 @@ void GameWindow::Net_Leave() {
   Net_Depart();
 }
 
-// The other seat hears of it; the program ends at the next timer event, by which time what is
-// queued has left.
+// The other seat hears of it; the program ends at the next timer event once what it sent has left
+// (a second later at most).
 void GameWindow::Net_Depart() {
   NetPlay& net = *net_;
   net.leaving = false;

@@ -66,6 +66,7 @@ class NetSession {
   uint8_t OtherSeat() const;
   // The link of the moment, to wait on; null between two tries.
   NetLink* Link() const { return link_.get(); }
+  bool Sending() const { return link_ && link_->Sending(); }
   // The game both seats play, once started.
   uint64_t Seed() const { return peer_ ? peer_->Game().seed : 0; }
 

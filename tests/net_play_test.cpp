@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "draw/pause_sign.h"
+#include "net/messages.h"
 #include "platform/headless/headless_platform.h"
 #include "relay/server/hosted_relay.h"
 #include "shell/game_window.h"
@@ -53,6 +54,9 @@ class LinkedPlatform final : public HeadlessPlatform {
   uint32_t bothFishGoAt = 0;
   // The tick of this machine's schedule, many times faster than the game's.
   std::chrono::milliseconds tick{20};
+  // A busy machine: a tap comes just after something was written to the link, before the write
+  // was seen to finish, and the timer falls due before the link is served again.
+  bool busyAtTap = false;
 
   Event WaitEvent() override {
     const Clock::time_point giveUp = Clock::now() + kPatience;
@@ -72,8 +76,14 @@ class LinkedPlatform final : public HeadlessPlatform {
   bool PollEvent(Event& event) override {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
-      for (const Event& each : inbox_)
+      for (const Event& each : inbox_) {
+        if (busyAtTap && each.type == EventType::Click && link_ != nullptr) {
+          const net::Encoded ping = net::Encode(net::Ping{0});
+          link_->Send(ping.View());
+          nextTick_ = Clock::now();
+        }
         QueueEvent(each);
+      }
       inbox_.clear();
     }
     return HeadlessPlatform::PollEvent(event);
@@ -290,6 +300,7 @@ TEST(NetPlayTest, AfterAGamePlayedByTouchTheSignsButtonsPlayAgainAndLeave) {
   // The pause holds both machines from one tick on: the guest taps its sign once it shows.
   ASSERT_TRUE(Eventually(
       [&] { return host.window.Net()->pausedBy != 0 && guest.window.Net()->pausedBy != 0; }));
+  guest.platform.busyAtTap = true;
   guest.Tap(kSignButtons[1]);
   ASSERT_TRUE(Eventually([&] { return host.status != -1 && guest.status != -1; }))
       << "the guest's tap on \"back to the menu\" did not end both";

@@ -34,6 +34,9 @@ class BeastLink final : public NetLink {
   std::string_view CloseReason() const override { return reason_; }
   bool Send(std::span<const uint8_t> message) override;
   int Receive(std::span<uint8_t> into) override;
+  bool Sending() const override {
+    return state_ != LinkState::Closed && (writing_ || !sending_.Empty());
+  }
   void Close() override;
 
   // For the watch. Pump runs the link's event loop only when there can be something for it: the

@@ -74,6 +74,8 @@ class WebLink final : public NetLink {
   std::string_view CloseReason() const override { return reason_; }
   bool Send(std::span<const uint8_t> message) override;
   int Receive(std::span<uint8_t> into) override;
+  // An open socket takes what is sent at once: the browser sends it, whatever the page does next.
+  bool Sending() const override { return state_ == LinkState::Connecting && !sending_.Empty(); }
   void Close() override;
 
   // What the page's script tells of the browser's socket.
