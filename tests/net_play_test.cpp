@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <mutex>
@@ -58,9 +59,12 @@ class LinkedPlatform final : public HeadlessPlatform {
   // was seen to finish, and the timer falls due before the link is served again.
   bool busyAtTap = false;
 
+  // Ends the game's run at its next wait, as a test that failed leaves it running.
+  void Stop() { stopped_ = true; }
+
   Event WaitEvent() override {
     const Clock::time_point giveUp = Clock::now() + kPatience;
-    for (Event event; Clock::now() < giveUp;) {
+    for (Event event; Clock::now() < giveUp && !stopped_;) {
       if (PollEvent(event)) return event;
       if (Clock::now() >= nextTick_) {
         nextTick_ = Clock::now() + tick;
@@ -129,6 +133,7 @@ class LinkedPlatform final : public HeadlessPlatform {
   std::vector<uint32_t> pausedAt_;
   NetLink* link_ = nullptr;
   bool fishGone_ = false;
+  std::atomic<bool> stopped_ = false;
   Clock::time_point nextTick_ = Clock::now();
 };
 
@@ -140,6 +145,11 @@ struct Seat {
   int status = -1;  // the status it ended with; -1 while it runs, -2 when it hung
   std::string said;
 
+  ~Seat() {
+    if (!thread.joinable()) return;
+    platform.Stop();
+    thread.join();
+  }
   void Start(const NetGameSetup& setup) {
     platform.game = &window;
     window.PlayOverNet(setup);
