@@ -23,6 +23,12 @@ constexpr int kStopSignTicks = 20;
 // The timer events past those that an ending program waits, at most, for its last messages to go.
 constexpr int kLastWordsTicks = 10;
 
+// No game is under way and the session still goes on: a sign waits for the seats.
+bool OutOfPlay(const NetPlay& net) {
+  return !net.ending && !net.inGame && net.session &&
+         net.session->GetState() != NetSession::State::Stopped;
+}
+
 std::string PlayerName(uint8_t seat) {
   return "player " + std::to_string(int(seat));
 }
@@ -290,13 +296,11 @@ void GameWindow::Net_OffersChanged() {
 }
 
 bool GameWindow::Net_BetweenGames() const {
-  return !net_->ending && !net_->inGame && net_->gamesPlayed > 0 && net_->session &&
-         net_->session->GetState() != NetSession::State::Stopped;
+  return OutOfPlay(*net_) && net_->gamesPlayed > 0;
 }
 
 bool GameWindow::Net_Meeting() const {
-  return !net_->ending && !net_->inGame && net_->gamesPlayed == 0 && net_->session &&
-         net_->session->GetState() != NetSession::State::Stopped;
+  return OutOfPlay(*net_) && net_->gamesPlayed == 0;
 }
 
 void GameWindow::Net_AskNextGame() {

@@ -479,6 +479,7 @@ int Run(const Options& options) {
       std::snprintf(text, sizeof text, "%.1f", value);
       return std::string(text);
     };
+    // Both are set here; value_or spares GCC a false warning of a field read unset.
     const ProcessUse from = use_before.value_or(ProcessUse{});
     const ProcessUse to = use_after.value_or(ProcessUse{});
     cpu = figure(100.0 * (to.CpuSeconds() - from.CpuSeconds()) / measured_s);

@@ -130,13 +130,13 @@ void HeadlessPlatform::EndProgram(int status) {
   throw ProgramEnded{status};
 }
 
-// A new game re-seeds "from the clock": here the clock is the seed the caller gave.
 int64_t HeadlessPlatform::NetMilliseconds() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
+// A new game re-seeds "from the clock": here the clock is the seed the caller gave.
 uint64_t HeadlessPlatform::SeedRandomFromClock() {
   ++seedings;
   generator_.state = seed_;

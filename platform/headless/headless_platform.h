@@ -94,8 +94,8 @@ class HeadlessPlatform : public Platform {
   void LoadSounds(std::span<const SoundClip> clips) override { sounds = clips; }
   void PlaySounds(SoundSet effects) override;
   void SilenceSounds() override { ++silences; }
-  // Links are real: a headless seat plays against another machine through the relay too.
   int64_t NetMilliseconds() override;
+  // Links are real: a headless seat plays against another machine through the relay too.
   std::unique_ptr<NetLink> OpenLink(std::string_view url) override { return links_.Open(url); }
 
   // Without a display to wait on: blocks until `link`, one of this platform's, has a message to

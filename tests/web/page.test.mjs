@@ -60,6 +60,23 @@ function traceHashes(players, seed, keys, last) {
 }
 
 const frameHash = (page) => page.evaluate(() => window.testFrameHash());
+// Run in the page before its scripts: counts the calls of a method of a browser type in
+// window[counter].
+function countCalls(type, method, counter) {
+  window[counter] = 0;
+  const original = window[type].prototype[method];
+  window[type].prototype[method] = function (...args) {
+    window[counter] += 1;
+    return original.apply(this, args);
+  };
+}
+// The sounds the page starts through Web Audio, and the pictures it puts on its canvases.
+const countSounds = {
+  before: countCalls, beforeArgs: ['AudioBufferSourceNode', 'start', 'testSounds'],
+};
+const countPuts = {
+  before: countCalls, beforeArgs: ['CanvasRenderingContext2D', 'putImageData', 'testPuts'],
+};
 const sounds = (page) => page.evaluate(() => window.testSounds);
 
 test('the title menu by keys: Up and Down move the red line round, Enter chooses', async () => {
@@ -94,7 +111,7 @@ test('the title menu by keys: Up and Down move the red line round, Enter chooses
 
 for (const { line, players } of [{ line: 0, players: 1 }, { line: 1, players: 2 }]) {
   test(`a click on line ${line + 1} of the menu starts a game of ${players}`, async () => {
-    const page = await testPage(5, { before: countSounds });
+    const page = await testPage(5, countSounds);
     const box = await (await page.$('#title')).boundingBox();
     const scale = box.width / 255;
     // Beside the lines, a click does nothing.
@@ -157,16 +174,6 @@ test('Space pauses the game under its sign and resumes it where it stood', async
   await closeClean(page);
 });
 
-// Counts the pictures the page puts on its canvases.
-function countPuts() {
-  window.testPuts = 0;
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    window.testPuts += 1;
-    return put.apply(this, args);
-  };
-}
-
 // Whether every pixel of a canvas is opaque: a canvas shows a pixel put with less alpha over
 // the page and changes its colour.
 const opaque = (page, id) => page.evaluate((id) => {
@@ -183,7 +190,7 @@ const opaque = (page, id) => page.evaluate((id) => {
 
 test('a paused game puts nothing on the canvas at its ticks, and its sign drawn anew at once',
      async () => {
-  const page = await testPage(3, { before: countPuts });
+  const page = await testPage(3, countPuts);
   assert.equal(await opaque(page, 'title'), 'opaque');
   await h.startGame(page, 1);
   const want = traceHashes(1, 3, new Map(), 3);
@@ -213,18 +220,8 @@ test('a paused game puts nothing on the canvas at its ticks, and its sign drawn 
   await closeClean(page);
 });
 
-// Counts the sounds the page starts through Web Audio.
-function countSounds() {
-  window.testSounds = 0;
-  const start = AudioBufferSourceNode.prototype.start;
-  AudioBufferSourceNode.prototype.start = function (...args) {
-    window.testSounds += 1;
-    return start.apply(this, args);
-  };
-}
-
 test('sound starts with the first key, and M mutes and unmutes it in the game', async () => {
-  const page = await testPage(1, { before: countSounds });
+  const page = await testPage(1, countSounds);
   assert.equal(await page.evaluate(() => window.kurpo.idle().then(() => window.testSounds)), 0);
   await press(page, 'ArrowDown');
   assert.equal(await sounds(page), 1, 'the first key is heard');
