@@ -103,7 +103,16 @@ done
 [ "${ready:-0}" = 1 ] || { echo "relay-cluster: haproxy did not listen on 127.0.0.1:$port" >&2; stop_all 1; }
 echo "relay-cluster: listening on 127.0.0.1:$port"
 
-# Until a signal, or until any one of them ends, which ends the rest.
-wait -n "${pids[@]}"
+# Until a signal, or until any one of them ends, which ends the rest. They are looked at rather
+# than waited for: one that ended before the wait began is no job of wait -n's, which would then
+# wait on for the others.
+all_alive() {
+  for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null || return 1; done
+}
+while all_alive; do
+  # A wait on the sleep, unlike the sleep itself, lets a signal's trap run at once.
+  sleep 0.2 &
+  wait $!
+done
 echo "relay-cluster: a relay or haproxy ended; stopping the rest" >&2
 stop_all 1
